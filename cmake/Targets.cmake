@@ -1,0 +1,57 @@
+# Helpers shared by the folders' CMakeLists.
+
+# tw_test(NAME SOURCES... LIBS...): a GoogleTest program of the portable core. Natively it runs
+# under the sanitizers; in the cross build the same program runs under Wine, which checks that
+# both builds compute the same results. Registered as one ctest test per program (Wine starts a
+# process far more slowly than Linux does).
+function(tw_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  if(TW_TOOLS_ONLY)
+    return()
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gtest)
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  set_tests_properties(${name} PROPERTIES LABELS "core" TIMEOUT 600)
+endfunction()
+
+# tw_bench(NAME SOURCES... LIBS...): a Google Benchmark program, native build only.
+function(tw_bench name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  if(WIN32 OR TW_TOOLS_ONLY OR NOT benchmark_FOUND)
+    return()
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} benchmark::benchmark)
+  # Benchmarks measure optimised code without the sanitizers' cost.
+  target_compile_options(${name} PRIVATE -O2 -fno-sanitize=all)
+  target_link_options(${name} PRIVATE -fno-sanitize=all)
+endfunction()
+
+# tw_plugin(NAME Fl-TWx SOURCES... LIBS...): one .prm plug-in (cross build only). It exports xFilter
+# alone, imports the host services from PREMINFO.DLL by ordinal, and carries the host resources
+# (TYPE, TEXT, FLVS and the PiPL where the filter has one) made by the native twres tool from the
+# filter's record table, plus its own resources/<folder>/plugin.rc.
+function(tw_plugin target)
+  cmake_parse_arguments(T "" "FILE;RESDIR" "SOURCES;LIBS" ${ARGN})
+  if(NOT WIN32)
+    return()
+  endif()
+  set(gen ${CMAKE_BINARY_DIR}/hostres/${T_FILE})
+  file(MAKE_DIRECTORY ${gen})
+  add_custom_command(
+    OUTPUT ${gen}/host_resources.rc
+    COMMAND ${TW_TWRES} ${T_FILE} ${gen}
+    DEPENDS tw_native_tools ${TW_TWRES}
+    COMMENT "Host resources of ${T_FILE}")
+  add_library(${target} SHARED ${T_SOURCES}
+    ${CMAKE_SOURCE_DIR}/resources/${T_RESDIR}/plugin.rc
+    ${CMAKE_SOURCE_DIR}/host/win32/xfilter.def)
+  set_source_files_properties(${CMAKE_SOURCE_DIR}/resources/${T_RESDIR}/plugin.rc PROPERTIES
+    OBJECT_DEPENDS ${gen}/host_resources.rc)
+  target_include_directories(${target} PRIVATE ${gen})
+  target_link_libraries(${target} PRIVATE tw_plugin_entry ${T_LIBS} premimport)
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME ${T_FILE} PREFIX "" SUFFIX ".prm"
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  set_property(GLOBAL APPEND PROPERTY TW_PLUGINS ${target})
+endfunction()

@@ -1,0 +1,3 @@
+#include "tools/PluginCatalog.h"
+
+const PluginInfo kSharpenPlugin = {"sharpen", "Fl-TWSharpen", "TW Sharpen", nullptr, false};

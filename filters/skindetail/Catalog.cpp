@@ -1,0 +1,3 @@
+#include "tools/PluginCatalog.h"
+
+const PluginInfo kSkinDetailPlugin = {"skindetail", "Fl-TWSkinDetail", "TW Skin Detail", nullptr, false};

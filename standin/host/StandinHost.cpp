@@ -1,0 +1,176 @@
+// The stand-in host program: loads a plug-in and renders a clip through it.
+//
+//   StandinHost render --plugin Fl-TWx.prm --out DIR [--params FILE] [--host-version 4|5|6]
+//                      [--frames N] [--size WxH] [--in a.bmp[,b.bmp...]] [--name NAME]
+//   StandinHost call --plugin Fl-TWx.prm --selector N [--params FILE] [--host-version N]
+//
+// The clip is the given BMP files or the generated test clip. Each rendered frame is written as
+// DIR/NAME_NNN.bmp beside DIR/source_NNN.bmp. The parameter record is read from FILE into the
+// clip's parameter handle and written back after the run, as a host keeps it with the clip.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "standin/host/ClipHost.h"
+#include "standin/preminfo/StandinControl.h"
+
+namespace {
+
+int Usage()
+{
+    std::fprintf(stderr,
+                 "usage: StandinHost render --plugin FILE.prm --out DIR [--params FILE] [--host-version 4|5|6]\n"
+                 "                          [--frames N] [--size WxH] [--in a.bmp[,b.bmp...]] [--name NAME]\n"
+                 "       StandinHost call --plugin FILE.prm --selector N [--params FILE] [--host-version N]\n");
+    return 2;
+}
+
+bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out)
+{
+    std::ifstream f(path, std::ios::binary);
+    if (!f)
+        return false;
+    out.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    return true;
+}
+
+bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    const std::string temp = path + ".part";
+    {
+        std::ofstream f(temp, std::ios::binary | std::ios::trunc);
+        if (!f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size())))
+            return false;
+    }
+    std::remove(path.c_str());
+    return std::rename(temp.c_str(), path.c_str()) == 0;
+}
+
+bool ParseInt(const char* s, long lo, long hi, long& out)
+{
+    char* end = nullptr;
+    long v = std::strtol(s, &end, 10);
+    if (end == s || *end != 0 || v < lo || v > hi)
+        return false;
+    out = v;
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return Usage();
+    const std::string command = argv[1];
+    std::string plugin, outDir, paramsPath, inputs, name = "result";
+    long hostVersion = 6, frames = 3, width = 720, height = 486, selector = -1;
+    for (int i = 2; i < argc; ++i) {
+        const std::string a = argv[i];
+        const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (v == nullptr)
+            return Usage();
+        ++i;
+        if (a == "--plugin")
+            plugin = v;
+        else if (a == "--out")
+            outDir = v;
+        else if (a == "--params")
+            paramsPath = v;
+        else if (a == "--in")
+            inputs = v;
+        else if (a == "--name")
+            name = v;
+        else if (a == "--host-version") {
+            if (!ParseInt(v, 4, 6, hostVersion))
+                return Usage();
+        } else if (a == "--frames") {
+            if (!ParseInt(v, 1, 1000, frames))
+                return Usage();
+        } else if (a == "--selector") {
+            if (!ParseInt(v, -32768, 32767, selector))
+                return Usage();
+        } else if (a == "--size") {
+            if (std::sscanf(v, "%ldx%ld", &width, &height) != 2 || width < 1 || height < 1 || width > 8192 ||
+                height > 8192)
+                return Usage();
+        } else
+            return Usage();
+    }
+    if (plugin.empty() || (command == "render" && outDir.empty()) || (command == "call" && selector < -32768) ||
+        (command != "render" && command != "call"))
+        return Usage();
+
+    ClipHost host;
+    std::string error;
+    if (!host.Load(plugin, error)) {
+        std::fprintf(stderr, "StandinHost: %s\n", error.c_str());
+        return 1;
+    }
+    host.SetHostVersion(int16_t(hostVersion));
+    host.SetProjectSize(int32_t(width), int32_t(height));
+
+    std::vector<Frame> clip;
+    if (!inputs.empty()) {
+        size_t start = 0;
+        while (start <= inputs.size()) {
+            size_t comma = inputs.find(',', start);
+            std::string file = inputs.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+            Frame f;
+            if (!ReadBmp(file, f, error)) {
+                std::fprintf(stderr, "StandinHost: %s\n", error.c_str());
+                return 1;
+            }
+            clip.push_back(std::move(f));
+            if (comma == std::string::npos)
+                break;
+            start = comma + 1;
+        }
+    } else {
+        for (long i = 0; i < frames; ++i)
+            clip.push_back(MakeTestFrame(int32_t(width), int32_t(height), int32_t(i)));
+    }
+    host.SetFrames(clip);
+
+    if (!paramsPath.empty()) {
+        std::vector<uint8_t> bytes;
+        if (ReadFileBytes(paramsPath, bytes) && !host.SetParamBytes(bytes)) {
+            std::fprintf(stderr, "StandinHost: cannot make the parameter handle\n");
+            return 1;
+        }
+    }
+
+    int exitCode = 0;
+    if (command == "render") {
+        for (size_t i = 0; i < clip.size(); ++i) {
+            Frame out;
+            const int16_t result = host.Render(int32_t(i), out);
+            char file[64];
+            std::snprintf(file, sizeof file, "%s_%03u.bmp", name.c_str(), unsigned(i));
+            char src[64];
+            std::snprintf(src, sizeof src, "source_%03u.bmp", unsigned(i));
+            if (!WriteBmp(outDir + "/" + src, clip[i], error) || !WriteBmp(outDir + "/" + file, out, error)) {
+                std::fprintf(stderr, "StandinHost: %s\n", error.c_str());
+                return 1;
+            }
+            std::printf("frame %u: xFilter(0) = %d\n", unsigned(i), int(result));
+            if (result != 0)
+                exitCode = 3;
+        }
+        host.Call(3);
+    } else {
+        const int16_t result = host.Call(int16_t(selector));
+        std::printf("xFilter(%ld) = %d\n", selector, int(result));
+    }
+
+    if (!paramsPath.empty() && host.Params() != nullptr && !WriteFileBytes(paramsPath, host.ParamBytes())) {
+        std::fprintf(stderr, "StandinHost: cannot write %s\n", paramsPath.c_str());
+        return 1;
+    }
+    return exitCode;
+}
