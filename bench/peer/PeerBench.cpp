@@ -58,13 +58,15 @@ struct BenchRow {
     const char* fields;   // non-default record fields
 };
 
-// A 49-tap row kernel for ffmpeg's convolution filter (its longest), the length of the longest
-// bandwidth limit kernels; 17 taps for the default luma kernel.
-#define TW_ROW_TAPS_17 "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1"
-#define TW_ROW_TAPS_49 TW_ROW_TAPS_17 " " TW_ROW_TAPS_17 " 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1"
-#define TW_ROW_CONVOLUTION(taps, n)                                                                 \
-    "convolution=0m=" taps ":1m=" taps ":2m=" taps ":0rdiv=1/" n ":1rdiv=1/" n ":2rdiv=1/" n        \
-    ":0mode=row:1mode=row:2mode=row:3m=1:3mode=row"
+// Row kernels for ffmpeg's convolution filter with the bandwidth limit's tap counts: 17 luma and
+// 15 chroma taps for the default record, 37 and 37 for the longest kernels the design makes (the
+// narrowest limits at any sample rate).
+#define TW_TAPS_15 "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1"
+#define TW_TAPS_17 TW_TAPS_15 " 1 1"
+#define TW_TAPS_37 TW_TAPS_17 " " TW_TAPS_17 " 1 1 1"
+#define TW_ROW_CONVOLUTION(luma, lumaTaps, chroma, chromaTaps)                                      \
+    "convolution=0m=" luma ":0rdiv=1/" lumaTaps ":1m=" chroma ":1rdiv=1/" chromaTaps ":2m=" chroma \
+    ":2rdiv=1/" chromaTaps ":3m=1:0mode=row:1mode=row:2mode=row:3mode=row"
 
 const BenchRow kRows[] = {
     {"adjust default", "adjust", kAdjust, 2.5, "lutrgb", "lutrgb=r=val*0.9+16:g=val*0.9+16:b=val*0.9+16", ""},
@@ -80,10 +82,11 @@ const BenchRow kRows[] = {
     {"gaussian blur r10", "blur", kBlur, 15, "gblur", "gblur=sigma=1", "radius=10"},
     {"gaussian blur r100", "blur", kBlur, 15, "gblur", "gblur=sigma=10", "radius=100"},
     {"gaussian blur r2000", "blur", kBlur, 15, "gblur", "gblur=sigma=200", "radius=2000"},
-    {"bandwidth default", "bandwidth", kBandwidth, 20, "convolution row 17", TW_ROW_CONVOLUTION(TW_ROW_TAPS_17, "17"),
-     ""},
-    {"bandwidth longest", "bandwidth", kBandwidth, 20, "convolution row 49", TW_ROW_CONVOLUTION(TW_ROW_TAPS_49, "49"),
-     "presetTarget=11 lumaBW=500 chromaBW=300 sampleRate=18000000"},
+    {"bandwidth default", "bandwidth", kBandwidth, 20, "convolution rows 17/15",
+     TW_ROW_CONVOLUTION(TW_TAPS_17, "17", TW_TAPS_15, "15"), ""},
+    {"bandwidth longest", "bandwidth", kBandwidth, 20, "convolution rows 37/37",
+     TW_ROW_CONVOLUTION(TW_TAPS_37, "37", TW_TAPS_37, "37"),
+     "presetTarget=11 lumaBW=500 chromaBW=300 sampleRate=12272700"},
     {"sharpen", "sharpen", kSharpen, 6, "unsharp", "unsharp=lx=3:ly=3:la=1.0:cx=3:cy=3:ca=1.0",
      "sharpness=200 threshold=20"},
     {"soften low", "soften", kSoften, 6, "smartblur", "smartblur=lr=1.0:ls=1.0:lt=0", "softness=60 softnessRange=1"},
