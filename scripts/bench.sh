@@ -92,12 +92,17 @@ for size in "${sizeList[@]}"; do
       peerMs=$(awk -v t="$peerT" -v z="$null" -v f="$frames" 'BEGIN { printf "%.3f", (t - z) * 1000 / f }')
     fi
     record=$data/$key-${name// /_}.bin
-    haveRecord=0
+    haveRecord=0 noRecord="not built yet"
     # shellcheck disable=SC2086
-    if "$twparams" "$key" "$record" $fields 2>"$data/twparams.err"; then haveRecord=1; fi
+    if "$twparams" "$key" "$record" $fields 2>"$data/twparams.err"; then
+      haveRecord=1
+    elif ! grep -q "no parameter record yet" "$data/twparams.err"; then
+      noRecord="record: $(head -1 "$data/twparams.err")"
+    fi
     for build in native i686; do
-      result="not built yet"
+      result=$noRecord
       if [ "$haveRecord" = 1 ]; then
+        result="not built yet"
         if [ "$build" = native ]; then
           out=$("$peer" time "$name" "$record" "$size" "$n" || echo failed)
         elif [ "${renders[$key]:-}" = renders ]; then
@@ -106,11 +111,16 @@ for size in "${sizeList[@]}"; do
         else
           out=not-built
         fi
-        case "$out" in
-          not-built) ;;
-          failed*) result="failed" ;;
-          *) read -r oursMs copyMs _ <<<"$out"; result="" ;;
-        esac
+        read -r oursMs copyMs _ xResult <<<"${out%%$'\n'*}"
+        if [ "$out" = not-built ]; then
+          :
+        elif [ -n "${xResult:-}" ] && [ "$xResult" != 0 ]; then
+          result="xFilter returned $xResult"
+        elif [[ $oursMs =~ ^[0-9.]+$ && $copyMs =~ ^[0-9.]+$ ]]; then
+          result=""
+        else
+          result="failed"
+        fi
       fi
       label=$name; [ "$build" = native ] || label=""
       if [ -n "$result" ]; then
