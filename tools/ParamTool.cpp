@@ -3,6 +3,7 @@
 //
 //   twparams PLUGIN OUTFILE [--from FILE] [--size BYTES] [field=value ...]
 //   twparams PLUGIN --list
+//   twparams --plugins            (key, file name and whether it renders, one plug-in a line)
 //
 // --from starts from an existing record instead of a new one; --size writes only the first
 // BYTES bytes (an older, shorter layout). Values are decimal or 0x hexadecimal integers and must
@@ -22,7 +23,8 @@ namespace {
 int Usage()
 {
     std::fprintf(stderr, "usage: twparams PLUGIN OUTFILE [--from FILE] [--size BYTES] [field=value ...]\n"
-                         "       twparams PLUGIN --list\n");
+                         "       twparams PLUGIN --list\n"
+                         "       twparams --plugins\n");
     return 2;
 }
 
@@ -41,6 +43,13 @@ bool ParseInt64(const char* s, int64_t& out)
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], "--plugins") == 0) {
+        int n = 0;
+        const PluginInfo* const* all = AllPlugins(&n);
+        for (int i = 0; i < n; ++i)
+            std::printf("%s %s %s\n", all[i]->key, all[i]->fileName, all[i]->renders ? "renders" : "not-rendering-yet");
+        return 0;
+    }
     if (argc < 3)
         return Usage();
     const PluginInfo* p = FindPlugin(argv[1]);

@@ -9,6 +9,14 @@ namespace {
 ClipHost* gActiveHost = nullptr;
 }
 
+double SecondsSince(const LARGE_INTEGER& start)
+{
+    LARGE_INTEGER now, frequency;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    return double(now.QuadPart - start.QuadPart) / double(frequency.QuadPart);
+}
+
 ClipHost::ClipHost()
 {
     gActiveHost = this;
@@ -119,7 +127,11 @@ int16_t ClipHost::Render(int32_t index, Frame& out)
     Frame src = frames_[size_t(index)];
     out = src;
     Prepare(index, src.Handle(), out.Handle());
+    lastFetchSeconds_ = 0;
+    LARGE_INTEGER start;
+    QueryPerformanceCounter(&start);
     const int16_t result = xFilter_(0, Handle());
+    lastRenderSeconds_ = SecondsSince(start);
     params_ = record_.hParams;
     instanceSlotValue_ = *InstanceSlot(&record_);
     return result;
@@ -141,6 +153,8 @@ void __stdcall ClipHost::FetchFrame(int32_t framePos, PixMapHandle target, const
     ClipHost* host = gActiveHost;
     if (host == nullptr || host->frames_.empty())
         return;
+    LARGE_INTEGER start;
+    QueryPerformanceCounter(&start);
     ++host->fetches_;
     host->fetchedPositions_.push_back(framePos);
     int32_t index = host->hostVersion_ >= 5 && host->timeInfo_.unitsPerFrame > 0
@@ -149,11 +163,22 @@ void __stdcall ClipHost::FetchFrame(int32_t framePos, PixMapHandle target, const
     index = std::clamp(index, int32_t(0), int32_t(host->frames_.size()) - 1);
     const Frame& f = host->frames_[size_t(index)];
     PixelMap dst = ViewOf(target);
-    if (dst.Empty())
-        return;
-    // Scaled to the target, nearest pixel, as a host renders a frame into a smaller world.
+    if (!dst.Empty())
+        RenderFrameInto(f, dst);
+    host->lastFetchSeconds_ += SecondsSince(start);
+}
+
+// Scaled to the target, nearest pixel, as a host renders a frame into a smaller world; a target
+// of the frame's own size takes the rows as they are.
+void ClipHost::RenderFrameInto(const Frame& f, const PixelMap& dst)
+{
+    const PixelMap src = f.View();
     for (int32_t y = 0; y < dst.height; ++y) {
         uint32_t* row = dst.Row(y);
+        if (dst.width == src.width && dst.height == src.height) {
+            std::memcpy(row, src.Row(y), size_t(dst.width) * 4);
+            continue;
+        }
         const int32_t sy = int32_t(int64_t(y) * f.Height() / dst.height);
         for (int32_t x = 0; x < dst.width; ++x)
             row[x] = f.At(int32_t(int64_t(x) * f.Width() / dst.width), sy);

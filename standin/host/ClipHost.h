@@ -13,6 +13,9 @@
 #include "host/HostMemory.h"
 #include "standin/core/Frame.h"
 
+// Seconds from a QueryPerformanceCounter reading until now.
+double SecondsSince(const LARGE_INTEGER& start);
+
 typedef int16_t(__cdecl* XFilterProc)(int16_t selector, ClipHandle clip);
 
 class ClipHost {
@@ -52,11 +55,16 @@ public:
     int32_t FetchCount() const { return fetches_; }
     const std::vector<int32_t>& FetchedPositions() const { return fetchedPositions_; }
     int32_t FramePosition(int32_t index) const;  // host time of frame index
+    // Of the last Render: seconds inside xFilter, and of those the seconds the host spent in
+    // FetchFrameCallback rendering frames for the plug-in (QueryPerformanceCounter).
+    double LastRenderSeconds() const { return lastRenderSeconds_; }
+    double LastFetchSeconds() const { return lastFetchSeconds_; }
 
 private:
     static void __stdcall FetchFrame(int32_t framePos, PixMapHandle target, const Rect32* bounds,
                                      char** clipData);
     static int32_t __stdcall ProjectSetting(int32_t selector);
+    static void RenderFrameInto(const Frame& f, const PixelMap& dst);
     void Prepare(int32_t index, PixMapHandle src, PixMapHandle dst);
 
     HMODULE module_ = nullptr;
@@ -75,4 +83,5 @@ private:
     char** instanceSlotValue_ = nullptr;   // what the plug-in keeps in instanceSlot
     int32_t fetches_ = 0;
     std::vector<int32_t> fetchedPositions_;
+    double lastRenderSeconds_ = 0, lastFetchSeconds_ = 0;
 };

@@ -3,6 +3,13 @@
 //   StandinHost render --plugin Fl-TWx.prm --out DIR [--params FILE] [--host-version 4|5|6]
 //                      [--frames N] [--size WxH] [--in a.bmp[,b.bmp...]] [--name NAME]
 //   StandinHost call --plugin Fl-TWx.prm --selector N [--params FILE] [--host-version N]
+//   StandinHost time --plugin Fl-TWx.prm [--params FILE] [--size WxH] [--repeat N]
+//
+// time renders the middle frame of a three-frame test clip N times (after one untimed render)
+// and prints "render_ms copy_ms fetch_ms result": the median milliseconds inside xFilter less
+// the host's own time in FetchFrameCallback (the frames a plug-in asks the host for are the
+// host's work), the median of a plain copy of the same frame timed in the same loop, the median
+// of that host fetch time, and xFilter's last result.
 //
 // The clip is the given BMP files or the generated test clip. Each rendered frame is written as
 // DIR/NAME_NNN.bmp beside DIR/source_NNN.bmp. The parameter record is read from FILE into the
@@ -16,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/peer/FrameTiming.h"
 #include "standin/host/ClipHost.h"
 #include "standin/preminfo/StandinControl.h"
 
@@ -26,7 +34,8 @@ int Usage()
     std::fprintf(stderr,
                  "usage: StandinHost render --plugin FILE.prm --out DIR [--params FILE] [--host-version 4|5|6]\n"
                  "                          [--frames N] [--size WxH] [--in a.bmp[,b.bmp...]] [--name NAME]\n"
-                 "       StandinHost call --plugin FILE.prm --selector N [--params FILE] [--host-version N]\n");
+                 "       StandinHost call --plugin FILE.prm --selector N [--params FILE] [--host-version N]\n"
+                 "       StandinHost time --plugin FILE.prm [--params FILE] [--size WxH] [--repeat N]\n");
     return 2;
 }
 
@@ -61,6 +70,24 @@ bool ParseInt(const char* s, long lo, long hi, long& out)
     return true;
 }
 
+int TimeRenders(ClipHost& host, const Frame& source, long repeat)
+{
+    std::vector<double> renders, copies, fetches;
+    Frame out, copy(source.Width(), source.Height());
+    int16_t result = host.Render(1, out);
+    for (long i = 0; i < repeat; ++i) {
+        result = host.Render(1, out);
+        renders.push_back((host.LastRenderSeconds() - host.LastFetchSeconds()) * 1000);
+        fetches.push_back(host.LastFetchSeconds() * 1000);
+        LARGE_INTEGER start;
+        QueryPerformanceCounter(&start);
+        PlainCopy(source.View(), copy.View());
+        copies.push_back(SecondsSince(start) * 1000);
+    }
+    std::printf("%.3f %.3f %.3f %d\n", MedianOf(renders), MedianOf(copies), MedianOf(fetches), int(result));
+    return result == 0 ? 0 : 3;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -69,7 +96,7 @@ int main(int argc, char** argv)
         return Usage();
     const std::string command = argv[1];
     std::string plugin, outDir, paramsPath, inputs, name = "result";
-    long hostVersion = 6, frames = 3, width = 720, height = 486, selector = -1;
+    long hostVersion = 6, frames = 3, width = 720, height = 486, selector = -1, repeat = 15;
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
         const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -92,6 +119,9 @@ int main(int argc, char** argv)
         } else if (a == "--frames") {
             if (!ParseInt(v, 1, 1000, frames))
                 return Usage();
+        } else if (a == "--repeat") {
+            if (!ParseInt(v, 1, 100000, repeat))
+                return Usage();
         } else if (a == "--selector") {
             if (!ParseInt(v, -32768, 32767, selector))
                 return Usage();
@@ -103,7 +133,7 @@ int main(int argc, char** argv)
             return Usage();
     }
     if (plugin.empty() || (command == "render" && outDir.empty()) || (command == "call" && selector < -32768) ||
-        (command != "render" && command != "call"))
+        (command != "render" && command != "call" && command != "time"))
         return Usage();
 
     ClipHost host;
@@ -132,6 +162,8 @@ int main(int argc, char** argv)
             start = comma + 1;
         }
     } else {
+        if (command == "time")
+            frames = 3;
         for (long i = 0; i < frames; ++i)
             clip.push_back(MakeTestFrame(int32_t(width), int32_t(height), int32_t(i)));
     }
@@ -146,7 +178,13 @@ int main(int argc, char** argv)
     }
 
     int exitCode = 0;
-    if (command == "render") {
+    if (command == "time") {
+        if (clip.size() < 2) {
+            std::fprintf(stderr, "StandinHost: time needs a clip of two frames or more\n");
+            return Usage();
+        }
+        exitCode = TimeRenders(host, clip[1], repeat);
+    } else if (command == "render") {
         for (size_t i = 0; i < clip.size(); ++i) {
             Frame out;
             const int16_t result = host.Render(int32_t(i), out);

@@ -1,0 +1,200 @@
+// peer_bench: single-threaded milliseconds per frame of each engine configuration against a plain
+// copy of the same frame, for scripts/bench.sh, which adds the i686 plug-ins in the stand-in host
+// and the nearest ffmpeg filter for each row and prints the table.
+//
+//   peer_bench rows                              the configurations, one tab-separated line each:
+//                                                row, plug-in key, target (times the copy), peer
+//                                                name, ffmpeg graph, record fields (field=value,
+//                                                space-separated, for twparams)
+//   peer_bench raw FILE WxH N                    frames 0..N-1 of the test clip as raw BGRA,
+//                                                top row first (ffmpeg's rawvideo bgra)
+//   peer_bench time ROW RECORD WxH REPEAT        "ours_ms copy_ms": medians over REPEAT renders
+//                                                of frame 1 of the test clip with the record read
+//                                                from RECORD, each followed by a plain copy of the
+//                                                same frame; "not-built" when the row's engine is
+//                                                not in this build yet
+//
+// Each engine is reached through one small adapter over its public portable function; an engine
+// whose header is not in the tree yet has no adapter and its rows report "not-built".
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "bench/peer/FrameTiming.h"
+#include "standin/core/Frame.h"
+
+namespace {
+
+// The frames an engine may read: the frame rendered and its neighbours in the clip.
+struct Clip {
+    PixelMap previous, current, next;
+};
+
+// Renders clip.current into dst with the stored record; null where the engine is not built yet.
+using RenderFn = void (*)(const std::vector<uint8_t>& record, const Clip& clip, const PixelMap& dst);
+
+const RenderFn kAdjust = nullptr;
+const RenderFn kGamut = nullptr;
+const RenderFn kSkinDetail = nullptr;
+const RenderFn kBlur = nullptr;
+const RenderFn kBandwidth = nullptr;
+const RenderFn kSharpen = nullptr;
+const RenderFn kSoften = nullptr;
+const RenderFn kNoise = nullptr;
+const RenderFn kDropout = nullptr;
+
+struct BenchRow {
+    const char* name;
+    const char* key;      // plug-in key of the catalog (twparams, the stand-in host)
+    RenderFn render;
+    double target;        // ours/copy to stay at or under
+    const char* peer;     // the nearest ffmpeg filter(s)
+    const char* graph;    // its filter graph for BGRA input; "[0:v]..." graphs are complex
+    const char* fields;   // non-default record fields
+};
+
+// Row kernels for ffmpeg's convolution filter with the bandwidth limit's tap counts: 17 luma and
+// 15 chroma taps for the default record, 37 and 37 for the longest kernels the design makes (the
+// narrowest limits at any sample rate).
+#define TW_TAPS_15 "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1"
+#define TW_TAPS_17 TW_TAPS_15 " 1 1"
+#define TW_TAPS_37 TW_TAPS_17 " " TW_TAPS_17 " 1 1 1"
+#define TW_ROW_CONVOLUTION(luma, lumaTaps, chroma, chromaTaps)                                      \
+    "convolution=0m=" luma ":0rdiv=1/" lumaTaps ":1m=" chroma ":1rdiv=1/" chromaTaps ":2m=" chroma \
+    ":2rdiv=1/" chromaTaps ":3m=1:0mode=row:1mode=row:2mode=row:3mode=row"
+
+const BenchRow kRows[] = {
+    {"adjust default", "adjust", kAdjust, 2.5, "lutrgb", "lutrgb=r=val*0.9+16:g=val*0.9+16:b=val*0.9+16", ""},
+    {"adjust busy", "adjust", kAdjust, 2.5, "curves", "curves=preset=strong_contrast",
+     "rgb.gamma=120 red.gain=110 blue.pedestal=3 luma.kneeLevel=90 chroma.gain=120 saturation=130 hue=150"},
+    {"gamut limit", "gamut", kGamut, 4, "limiter", "limiter=min=16:max=235", "maxChromaLevel=100"},
+    {"skin detail", "skindetail", kSkinDetail, 15, "avgblur+hsvkey+maskedmerge",
+     "[0:v]format=yuva444p,split=3[a][b][c];[b]avgblur=sizeX=2:sizeY=2[bl];"
+     "[c]hsvkey=hue=25:sat=0.4:similarity=0.3:blend=0.2,alphaextract,format=yuva444p[m];"
+     "[a][bl][m]maskedmerge",
+     ""},
+    {"gaussian blur r1", "blur", kBlur, 15, "gblur", "gblur=sigma=0.1", "radius=1"},
+    {"gaussian blur r10", "blur", kBlur, 15, "gblur", "gblur=sigma=1", "radius=10"},
+    {"gaussian blur r100", "blur", kBlur, 15, "gblur", "gblur=sigma=10", "radius=100"},
+    {"gaussian blur r2000", "blur", kBlur, 15, "gblur", "gblur=sigma=200", "radius=2000"},
+    {"bandwidth default", "bandwidth", kBandwidth, 20, "convolution rows 17/15",
+     TW_ROW_CONVOLUTION(TW_TAPS_17, "17", TW_TAPS_15, "15"), ""},
+    {"bandwidth longest", "bandwidth", kBandwidth, 20, "convolution rows 37/37",
+     TW_ROW_CONVOLUTION(TW_TAPS_37, "37", TW_TAPS_37, "37"),
+     "presetTarget=11 lumaBW=500 chromaBW=300 sampleRate=12272700"},
+    {"sharpen", "sharpen", kSharpen, 6, "unsharp", "unsharp=lx=3:ly=3:la=1.0:cx=3:cy=3:ca=1.0",
+     "sharpness=200 threshold=20"},
+    {"soften low", "soften", kSoften, 6, "smartblur", "smartblur=lr=1.0:ls=1.0:lt=0", "softness=60 softnessRange=1"},
+    {"soften max", "soften", kSoften, 10, "smartblur", "smartblur=lr=5.0:ls=1.0:lt=0", "softness=60 softnessRange=4"},
+    {"noise reduction", "noise", kNoise, 4, "atadenoise", "atadenoise=s=5", ""},
+    {"dropout", "dropout", kDropout, 3, "removegrain", "removegrain=m0=4:m1=4:m2=4", ""},
+};
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: peer_bench rows\n"
+                         "       peer_bench raw FILE WxH N\n"
+                         "       peer_bench time ROW RECORD WxH REPEAT\n");
+    return 2;
+}
+
+bool ParseSize(const char* s, int32_t& width, int32_t& height)
+{
+    long w = 0, h = 0;
+    char tail = 0;
+    if (std::sscanf(s, "%ldx%ld%c", &w, &h, &tail) != 2 || w < 1 || h < 1 || w > 8192 || h > 8192)
+        return false;
+    width = int32_t(w);
+    height = int32_t(h);
+    return true;
+}
+
+bool ParseCount(const char* s, long& out)
+{
+    char* end = nullptr;
+    out = std::strtol(s, &end, 10);
+    return end != s && *end == 0 && out >= 1 && out <= 100000;
+}
+
+int PrintRows()
+{
+    for (const BenchRow& r : kRows)
+        std::printf("%s\t%s\t%g\t%s\t%s\t%s\n", r.name, r.key, r.target, r.peer, r.graph, r.fields);
+    return 0;
+}
+
+int WriteRaw(const char* path, int32_t width, int32_t height, long frames)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    for (long i = 0; i < frames && out; ++i) {
+        const Frame f = MakeTestFrame(width, height, int32_t(i));
+        const PixelMap m = f.View();
+        for (int32_t y = 0; y < height && out; ++y)
+            out.write(reinterpret_cast<const char*>(m.Row(y)), std::streamsize(width) * 4);
+    }
+    if (!out) {
+        std::fprintf(stderr, "peer_bench: cannot write %s\n", path);
+        return 1;
+    }
+    return 0;
+}
+
+int TimeRow(const BenchRow& row, const char* recordPath, int32_t width, int32_t height, long repeat)
+{
+    if (row.render == nullptr) {
+        std::printf("not-built\n");
+        return 0;
+    }
+    std::ifstream in(recordPath, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "peer_bench: cannot read %s\n", recordPath);
+        return 1;
+    }
+    const std::vector<uint8_t> record{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const Frame previous = MakeTestFrame(width, height, 0), current = MakeTestFrame(width, height, 1),
+                next = MakeTestFrame(width, height, 2);
+    const Clip clip{previous.View(), current.View(), next.View()};
+    Frame out(width, height), copy(width, height);
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> ours, copies;
+    for (long i = 0; i <= repeat; ++i) {
+        PlainCopy(clip.current, out.View());  // the host hands over a copy of the source
+        const Clock::time_point t0 = Clock::now();
+        row.render(record, clip, out.View());
+        const Clock::time_point t1 = Clock::now();
+        PlainCopy(clip.current, copy.View());
+        const Clock::time_point t2 = Clock::now();
+        if (i == 0)
+            continue;  // the first round warms the caches and any tables the engine builds
+        ours.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        copies.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+    }
+    std::printf("%.3f %.3f\n", MedianOf(ours), MedianOf(copies));
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string command = argc > 1 ? argv[1] : "";
+    int32_t width = 0, height = 0;
+    long count = 0;
+    if (command == "rows" && argc == 2)
+        return PrintRows();
+    if (command == "raw" && argc == 5 && ParseSize(argv[3], width, height) && ParseCount(argv[4], count))
+        return WriteRaw(argv[2], width, height, count);
+    if (command == "time" && argc == 6 && ParseSize(argv[4], width, height) && ParseCount(argv[5], count)) {
+        for (const BenchRow& r : kRows)
+            if (r.name == std::string(argv[2]))
+                return TimeRow(r, argv[3], width, height, count);
+        std::fprintf(stderr, "peer_bench: no row %s\n", argv[2]);
+        return 2;
+    }
+    return Usage();
+}

@@ -1,0 +1,23 @@
+// Conversions between 8-bit code values and IRE units of the video levels.
+//
+// The levels are three int32 copied from the preferences into each record: white (code value of
+// 100 IRE, default 255), black (code value of the black level, default 0) and the black setting
+// (0 = black is 0 IRE, 200 = black is 7.5 IRE, any other value = black is that many IRE). They
+// arrive from the registry and from stored records unchecked, so every routine here gives a
+// defined result for any three values: a level set without an IRE scale (white equal to black, or
+// black at 100 IRE) maps every code to the black level's IRE and every IRE to the black code.
+#pragma once
+
+#include <cstdint>
+
+// The black level in IRE (7.5 for the setting 200, else the setting itself).
+double BlackLevelIre(int32_t blackSetting);
+
+// IRE of a code value, truncated toward zero. The arithmetic runs in double in a fixed order
+// (f = (100 - e) / (white - black); (code - (black - e / f)) x f), so a whole result can come out
+// one lower for some level settings; with the default levels white gives exactly 100.
+int32_t CodeToIre(int32_t code, int32_t white, int32_t black, int32_t blackSetting);
+
+// Code value of an IRE level given in tenths of IRE, truncated toward zero, not clamped to
+// 0..255: (tenths / f) x 0.1 + (black - e / f) with the same f.
+int32_t IreTenthsToCode(int32_t tenths, int32_t white, int32_t black, int32_t blackSetting);

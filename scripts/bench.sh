@@ -1,0 +1,141 @@
+#!/bin/bash
+# The speed table: every engine configuration timed single-threaded on the native build and
+# through its i686 plug-in in the stand-in host under Wine, each as the median milliseconds per
+# frame and as a ratio to a plain copy of the same frame measured in the same process, beside the
+# nearest ffmpeg filter on the same frames (raw BGRA in, -threads 1 -filter_threads 1, -f null
+# out), whose figure is its time less ffmpeg's time for the same input through a null graph.
+# Not part of CI: timings on a shared machine are noise to a test.
+#
+#   scripts/bench.sh [--sizes 1920x1080,720x486] [--repeat N] [--runs N]
+#
+# --repeat: renders per median (default 15 at 1920x1080, scaled up for smaller frames);
+# --runs: ffmpeg runs per graph, the best one counts (default 3).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+sizes=1920x1080,720x486
+repeat=15
+runs=3
+inside=0
+args=("$@")
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --sizes) sizes=$2; shift 2 ;;
+    --repeat) repeat=$2; shift 2 ;;
+    --runs) runs=$2; shift 2 ;;
+    --inside) inside=1; shift ;;
+    *) echo "usage: scripts/bench.sh [--sizes WxH[,WxH...]] [--repeat N] [--runs N]" >&2; exit 2 ;;
+  esac
+done
+
+bench=$root/build/bench
+peer=$bench/bench/peer/peer_bench
+twparams=$bench/tools/twparams
+bin=$root/build/win32/bin
+data=$bench/peer-data
+
+if [ "$inside" = 0 ]; then
+  "$root/scripts/setup.sh"
+  if ! dpkg -s ffmpeg >/dev/null 2>&1; then
+    echo "bench: installing ffmpeg"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends ffmpeg >/dev/null
+  fi
+  echo "bench: building (native Release without sanitizers in build/bench, and the win32 build)"
+  cmake -S "$root" -B "$bench" -G Ninja -DTW_SANITIZE=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$bench" -j "$(nproc)" --target peer_bench twparams >/dev/null
+  "$root/scripts/build.sh" win32 >/dev/null
+  exec "$root/scripts/with-wine.sh" "$0" --inside "${args[@]}"
+fi
+
+# Inside the Wine environment from here on.
+mkdir -p "$data"
+declare -A renders=() files=()
+while read -r key file state; do
+  renders[$key]=$state
+  files[$key]=$file
+done < <("$twparams" --plugins)
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else printf "-" }'; }
+# Best real time in seconds of ffmpeg over the raw clip with the graph ("" = null graph).
+ffmpeg_best() {
+  local raw=$1 size=$2 graph=$3 best="" t
+  local filter=(-vf null)
+  if [[ $graph == \[* ]]; then filter=(-filter_complex "$graph"); elif [ -n "$graph" ]; then filter=(-vf "$graph"); fi
+  for ((r = 0; r < runs; ++r)); do
+    t=$(ffmpeg -hide_banner -nostdin -benchmark -threads 1 -filter_threads 1 -filter_complex_threads 1 \
+          -f rawvideo -pix_fmt bgra -s "$size" -i "$raw" "${filter[@]}" -f null - 2>&1 |
+        sed -n 's/.*bench: .*rtime=\([0-9.]*\)s.*/\1/p' | tail -1)
+    [ -n "$t" ] || { echo "fail"; return; }
+    if [ -z "$best" ] || awk -v a="$t" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$t; fi
+  done
+  echo "$best"
+}
+
+IFS=, read -r -a sizeList <<<"$sizes"
+for size in "${sizeList[@]}"; do
+  w=${size%x*}; h=${size#*x}
+  pixels=$((w * h))
+  n=$(( repeat * 2073600 / pixels )); [ "$n" -ge "$repeat" ] || n=$repeat; [ "$n" -le 200 ] || n=200
+  frames=$(( 20 * 2073600 / pixels )); [ "$frames" -ge 20 ] || frames=20; [ "$frames" -le 100 ] || frames=100
+  raw=$data/clip_$size.bgra
+  "$peer" raw "$raw" "$size" "$frames"
+  null=$(ffmpeg_best "$raw" "$size" "")
+  echo
+  echo "$size, single-threaded, median ms per frame ($n renders; ffmpeg: best of $runs runs over $frames frames, less its null graph: $(awk -v t="$null" -v f="$frames" 'BEGIN { printf "%.2f", t * 1000 / f }') ms/frame)"
+  printf '%-20s %-6s %8s %8s %9s %11s %-28s %8s %9s\n' engine build "ours ms" "copy ms" ours/copy target peer "peer ms" ours/peer
+  while IFS=$'\t' read -r name key target peerName graph fields; do
+    peerT=$(ffmpeg_best "$raw" "$size" "$graph")
+    if [ "$peerT" = fail ] || [ "$null" = fail ]; then
+      peerMs=fail
+    else
+      peerMs=$(awk -v t="$peerT" -v z="$null" -v f="$frames" 'BEGIN { printf "%.3f", (t - z) * 1000 / f }')
+    fi
+    record=$data/$key-${name// /_}.bin
+    haveRecord=0 noRecord="not built yet"
+    # shellcheck disable=SC2086
+    if "$twparams" "$key" "$record" $fields 2>"$data/twparams.err"; then
+      haveRecord=1
+    elif ! grep -q "no parameter record yet" "$data/twparams.err"; then
+      noRecord="record: $(head -1 "$data/twparams.err")"
+    fi
+    for build in native i686; do
+      result=$noRecord
+      if [ "$haveRecord" = 1 ]; then
+        result="not built yet"
+        if [ "$build" = native ]; then
+          out=$("$peer" time "$name" "$record" "$size" "$n" || echo failed)
+        elif [ "${renders[$key]:-}" = renders ]; then
+          out=$(cd "$bin" && wine StandinHost.exe time --plugin "${files[$key]}.prm" \
+                  --params "$(winepath -w "$record")" --size "$size" --repeat "$n" </dev/null | tr -d '\r' || echo failed)
+        else
+          out=not-built
+        fi
+        read -r oursMs copyMs _ xResult <<<"${out%%$'\n'*}"
+        if [ "$out" = not-built ]; then
+          :
+        elif [ -n "${xResult:-}" ] && [ "$xResult" != 0 ]; then
+          result="xFilter returned $xResult"
+        elif [[ $oursMs =~ ^[0-9.]+$ && $copyMs =~ ^[0-9.]+$ ]]; then
+          result=""
+        else
+          result="failed"
+        fi
+      fi
+      label=$name; [ "$build" = native ] || label=""
+      if [ -n "$result" ]; then
+        if [ "$build" = native ]; then
+          printf '%-20s %-6s %-39s %-28s %8s\n' "$label" "$build" "$result" "$peerName" "$peerMs"
+        else
+          printf '%-20s %-6s %s\n' "$label" "$build" "$result"
+        fi
+        continue
+      fi
+      oc=$(ratio "$oursMs" "$copyMs")
+      verdict=$(awk -v r="$oc" -v t="$target" 'BEGIN { print (r <= t) ? "ok" : "OVER" }')
+      if [ "$peerMs" = fail ]; then op=-; else op=$(ratio "$oursMs" "$peerMs"); fi
+      printf '%-20s %-6s %8.2f %8.2f %8sx %5sx %-4s %-28s %8s %9s\n' "$label" "$build" "$oursMs" "$copyMs" "$oc" \
+        "$target" "$verdict" "$peerName" "$peerMs" "$op"
+    done
+  done < <("$peer" rows)
+done
