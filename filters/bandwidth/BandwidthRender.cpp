@@ -79,7 +79,15 @@ void FirFilterRangeFast(const uint8_t* in, uint8_t* out, int32_t count, const Fi
         // pairs[2j] = in[j], pairs[2j + 1] = in[j + 1], so that one load gives pmaddwd the pairs
         // of four consecutive outputs for two taps at once.
         int16_t* pairs = scratch;
-        for (int32_t j = 0; j + 1 < count; ++j) {
+        const __m128i zero = _mm_setzero_si128();
+        int32_t j = 0;
+        for (; j + 16 < count; j += 8) {
+            const __m128i here = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + j)), zero);
+            const __m128i next = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + j + 1)), zero);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(pairs + 2 * j), _mm_unpacklo_epi16(here, next));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(pairs + 2 * j + 8), _mm_unpackhi_epi16(here, next));
+        }
+        for (; j + 1 < count; ++j) {
             pairs[2 * j] = in[j];
             pairs[2 * j + 1] = in[j + 1];
         }
