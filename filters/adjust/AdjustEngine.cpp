@@ -76,6 +76,13 @@ struct Prepared {
     int16_t chromaUStore[256], chromaVStore[512];
     const int16_t* chromaU = chromaUStore + 128;
     const int16_t* chromaV = chromaVStore + 256;
+    // The luma and chroma sums packed per channel (through the channel curves): bits 0-20 the
+    // luma weight, 21-41 the U term + 256, 42-62 the V term + 256, so that one addition of three
+    // entries gives Y, U + 768 and V + 768 without carries between the lanes.
+    uint64_t yuvOfRed[256], yuvOfGreen[256], yuvOfBlue[256];
+    // The U and V terms of an adjusted colour for the rotation: bits 0-15 U term + 256, 16-31
+    // V term + 256.
+    uint32_t uvOfRed[256], uvOfGreen[256], uvOfBlue[256];
 
     // colourSteps false: only the channel, luma and chroma curves (the sample's own rotation
     // and saturation are computed in floating point).
@@ -118,31 +125,59 @@ Prepared::Prepared(const AdjustParams& p, bool colourSteps)
         rgbOfGreen[i] = rgb[curve[kCurveGreen][i]];
         rgbOfBlue[i] = rgb[curve[kCurveBlue][i]];
     }
+    const ColorTerms& c = ct;
+    auto yuv = [](int32_t y, int32_t u, int32_t v) {
+        return uint64_t(y) | uint64_t(u + 256) << 21 | uint64_t(v + 256) << 42;
+    };
+    auto uv = [](int32_t u, int32_t v) { return uint32_t(u + 256) | uint32_t(v + 256) << 16; };
+    for (int32_t i = 0; i < 256; ++i) {
+        const int32_t r1 = rgbOfRed[i], g1 = rgbOfGreen[i], b1 = rgbOfBlue[i];
+        yuvOfRed[i] = yuv(c.lt[r1], -c.t0[r1], c.t3[r1]);
+        yuvOfGreen[i] = yuv(c.lt[256 + g1], -c.t1[g1], -c.t4[g1]);
+        yuvOfBlue[i] = yuv(c.lt[512 + b1], c.t2[b1], -c.t5[b1]);
+        uvOfRed[i] = uv(-c.t0[i], c.t3[i]);
+        uvOfGreen[i] = uv(-c.t1[i], -c.t4[i]);
+        uvOfBlue[i] = uv(c.t2[i], -c.t5[i]);
+    }
     for (int32_t u = -128; u < 128; ++u)
         chromaUStore[u + 128] = int16_t(u < -111 || u > 111 ? 0 : ChromaThroughCurve(u, curve[kCurveChroma], kUStretch));
     for (int32_t v = -256; v < 256; ++v)
         chromaVStore[v + 256] = int16_t(v < -157 || v > 157 ? 0 : ChromaThroughCurve(v, curve[kCurveChroma], kVStretch));
 }
 
+// Which pixel steps run, as bits: the colour rebuilt from the luma (luma or chroma curve not
+// the identity), the chroma curve, the rotation, the saturation. kStepsFromRecord reads them
+// from the prepared flags at every pixel; the fast loops fix them at compile time.
+enum : int32_t { kStepRebuild = 1, kStepChroma = 2, kStepRotate = 4, kStepSaturate = 8, kStepsFromRecord = -1 };
+
 // The pixel steps for one source pixel; y1 receives the adjusted luma. Hoisted selects the
 // precomputed lookups, which give the same values as the step-by-step form.
-template <bool Hoisted>
+template <bool Hoisted, int32_t Steps = kStepsFromRecord>
 inline uint32_t AdjustPixel(const Prepared& t, uint32_t s, int32_t& y1)
 {
+    const bool rebuild = Steps < 0 ? (!t.lumaIdentity || !t.chromaIdentity) : (Steps & kStepRebuild) != 0;
+    const bool chroma = Steps < 0 ? !t.chromaIdentity : (Steps & kStepChroma) != 0;
+    const bool rotate = Steps < 0 ? t.rotate : (Steps & kStepRotate) != 0;
+    const bool saturate = Steps < 0 ? t.saturate : (Steps & kStepSaturate) != 0;
     const ColorTerms& ct = t.ct;
     const int32_t r = (s >> 16) & 0xFF, g = (s >> 8) & 0xFF, b = s & 0xFF;
-    int32_t r1, g1, b1;
+    int32_t r1, g1, b1, y0, u0 = 0, v0 = 0;
     if (Hoisted) {
         r1 = t.rgbOfRed[r], g1 = t.rgbOfGreen[g], b1 = t.rgbOfBlue[b];
+        const uint64_t sum = t.yuvOfRed[r] + t.yuvOfGreen[g] + t.yuvOfBlue[b];
+        y0 = int32_t(sum & 0x1FFFFF);
+        u0 = int32_t((sum >> 21) & 0x1FFFFF) - 768;
+        v0 = int32_t(sum >> 42) - 768;
     } else {
         const uint8_t* rgb = t.curve[kCurveRgb];
         r1 = rgb[t.curve[kCurveRed][r]], g1 = rgb[t.curve[kCurveGreen][g]], b1 = rgb[t.curve[kCurveBlue][b]];
+        y0 = ct.Y(r1, g1, b1);
     }
-    const int32_t yy = t.curve[kCurveLuma][ct.Y(r1, g1, b1)];
+    const int32_t yy = t.curve[kCurveLuma][y0];
     y1 = yy;
-    if (!t.lumaIdentity || !t.chromaIdentity) {
-        int32_t u = ct.U(r1, g1, b1), v = ct.V(r1, g1, b1);
-        if (!t.chromaIdentity) {
+    if (rebuild) {
+        int32_t u = Hoisted ? u0 : ct.U(r1, g1, b1), v = Hoisted ? v0 : ct.V(r1, g1, b1);
+        if (chroma) {
             if (Hoisted) {
                 u = t.chromaU[u], v = t.chromaV[v];
             } else {
@@ -154,16 +189,22 @@ inline uint32_t AdjustPixel(const Prepared& t, uint32_t s, int32_t& y1)
         g1 = Clamp255(yy + ct.i1[u] + ct.i2[v]);
         b1 = Clamp255(yy + ct.i3[u]);
     }
-    if (t.rotate) {
+    if (rotate) {
+        int32_t u, v;
+        if (Hoisted) {
+            const uint32_t sum = t.uvOfRed[r1] + t.uvOfGreen[g1] + t.uvOfBlue[b1];
+            u = int32_t(sum & 0xFFFF) - 768, v = int32_t(sum >> 16) - 768;
+        } else {
+            u = ct.U(r1, g1, b1), v = ct.V(r1, g1, b1);
+        }
         // |U'| and |V'| stay below sqrt(111^2 + 157^2) < 193, inside the I tables.
-        const int32_t u = ct.U(r1, g1, b1), v = ct.V(r1, g1, b1);
         const int32_t ur = t.cs8[u] - t.sn16[v];
         const int32_t vr = t.sn8[u] + t.cs16[v];
         r1 = Clamp255(yy + ct.i0[vr]);
         g1 = Clamp255(yy + ct.i1[ur] + ct.i2[vr]);
         b1 = Clamp255(yy + ct.i3[ur]);
     }
-    if (t.saturate) {
+    if (saturate) {
         const int32_t m = t.satMix[256 + yy];
         r1 = Clamp255(m + t.satMix[r1]);
         g1 = Clamp255(m + t.satMix[g1]);
@@ -183,7 +224,7 @@ void CommonSize(const PixelMap& src, const PixelMap& dst, int32_t& w, int32_t& h
     h = src.height < dst.height ? src.height : dst.height;
 }
 
-template <bool Hoisted>
+template <bool Hoisted, int32_t Steps>
 void AdjustRows(const Prepared& t, const PixelMap& src, const PixelMap& dst, int32_t w, int32_t h)
 {
     int32_t y1;
@@ -191,7 +232,25 @@ void AdjustRows(const Prepared& t, const PixelMap& src, const PixelMap& dst, int
         const uint32_t* s = src.Row(y);
         uint32_t* d = dst.Row(y);
         for (int32_t x = 0; x < w; ++x)
-            d[x] = AdjustPixel<Hoisted>(t, s[x], y1);
+            d[x] = AdjustPixel<Hoisted, Steps>(t, s[x], y1);
+    }
+}
+
+// The hoisted loop with the record's steps fixed at compile time.
+void AdjustRowsFast(const Prepared& t, const PixelMap& src, const PixelMap& dst, int32_t w, int32_t h)
+{
+    const int32_t steps = (t.lumaIdentity && t.chromaIdentity ? 0 : kStepRebuild) |
+                          (t.chromaIdentity ? 0 : kStepChroma) | (t.rotate ? kStepRotate : 0) |
+                          (t.saturate ? kStepSaturate : 0);
+    switch (steps) {
+#define TW_STEPS_CASE(n) \
+    case n:              \
+        return AdjustRows<true, n>(t, src, dst, w, h);
+        TW_STEPS_CASE(0) TW_STEPS_CASE(1) TW_STEPS_CASE(3) TW_STEPS_CASE(4) TW_STEPS_CASE(5) TW_STEPS_CASE(7)
+        TW_STEPS_CASE(8) TW_STEPS_CASE(9) TW_STEPS_CASE(11) TW_STEPS_CASE(12) TW_STEPS_CASE(13) TW_STEPS_CASE(15)
+#undef TW_STEPS_CASE
+    default:  // not reached: the chroma step always comes with the rebuild
+        return AdjustRows<true, kStepsFromRecord>(t, src, dst, w, h);
     }
 }
 
@@ -208,32 +267,25 @@ struct MaskPair {
 
     MaskPair(const MaskBuffer& d, const MaskBuffer& s, int32_t w, int32_t h)
     {
-        if (d.block == nullptr || s.block == nullptr || d.bytes < 44)
+        if (d.buffer == nullptr || s.buffer == nullptr || d.bytes < int32_t(sizeof(BitmapBuffer)))
             return;
-        int32_t width, height;
-        uint16_t bitCount;
-        std::memcpy(&width, d.block + 4, 4);
-        std::memcpy(&height, d.block + 8, 4);
-        std::memcpy(&bitCount, d.block + 14, 2);
-        if (width < w || height < h || bitCount == 0)
+        const BitmapHeader& header = d.buffer->header;
+        if (header.width < w || header.height < h || header.bitCount == 0)
             return;
-        rowBytes = (int64_t(bitCount) * width + 15) / 16 * 2;
-        rows = height;
-        const int64_t need = 44 + rowBytes * rows;
+        rowBytes = (int64_t(header.bitCount) * header.width + 15) / 16 * 2;  // as BitmapRowBytes, in 64 bits
+        rows = header.height;
+        const int64_t need = int64_t(sizeof(BitmapBuffer)) + rowBytes * rows;
         if (need > d.bytes || need > s.bytes)
             return;
-        dst = d.block, src = s.block, usable = true;
+        dst = BitmapRows(d.buffer), src = BitmapRows(s.buffer), usable = true;
     }
     void Clear() const
     {
-        std::memset(dst + 44, 0, size_t(rowBytes * rows));
-        std::memset(src + 44, 0, size_t(rowBytes * rows));
+        std::memset(dst, 0, size_t(rowBytes * rows));
+        std::memset(src, 0, size_t(rowBytes * rows));
     }
     // Picture row y, top row first.
-    void Mark(uint8_t* mask, int32_t x, int32_t y) const
-    {
-        mask[44 + y * rowBytes + x / 8] |= uint8_t(0x80 >> (x % 8));
-    }
+    void Mark(uint8_t* rowsStart, int32_t x, int32_t y) const { rowsStart[y * rowBytes + x / 8] |= MaskBit(x); }
 };
 
 void AnalyseFrame(const Prepared& t, const PixelMap& src, const PixelMap& dst, int32_t w, int32_t h,
@@ -338,7 +390,7 @@ void AdjustFrame(const PixelMap& src, const PixelMap& dst, const AdjustParams& p
         return;
     }
     if (!IsFastPath(t)) {
-        AdjustRows<true>(t, src, dst, w, h);
+        AdjustRowsFast(t, src, dst, w, h);
         return;
     }
     // Channel curves only: three lookups per pixel.
@@ -358,7 +410,7 @@ void AdjustFrameReference(const PixelMap& src, const PixelMap& dst, const Adjust
     int32_t w, h;
     CommonSize(src, dst, w, h);
     const Prepared t(p, true);
-    AdjustRows<false>(t, src, dst, w, h);
+    AdjustRows<false, kStepsFromRecord>(t, src, dst, w, h);
 }
 
 void ProcessSample(SampleStatistics& stats, const AdjustParams& p, int32_t gamutLevel, int32_t white, int32_t black,
