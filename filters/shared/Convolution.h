@@ -1,0 +1,44 @@
+// Separable integer convolution of 32-bit frames: ConvolveRows filters every row, ConvolveColumns
+// every column, each byte of a pixel (alpha, red, green, blue) with its own kernel.
+//
+// A kernel is an array of int16: element 0 is the divisor, elements 1..n the n taps in order along
+// the line; the tap count n is passed separately and is the same for the four kernels of a call.
+// Output position i of a line is
+//     (sum over k = 1..n of byte(line[i - h + k - 1]) x tap k) / divisor + offset,   h = n / 2,
+// summed in 32 bits, divided unsigned and truncating, with positions before the start reading the
+// first pixel and positions past the end the last one. The four results are joined as
+// (alpha << 24) | (red << 16) | (green << 8) | blue without masking or clamping; kernels with
+// non-negative taps whose sum is the divisor keep every result in 0..255.
+//
+// Width and height are those of the source map's bounds, and the source's row stride serves both
+// maps: the destination must have the source's size and layout, and may be the source itself.
+// Rows are lines along memory; a column runs from the first row in memory (the bottom picture row)
+// to the last. A frame with no pixels writes nothing. Lines of any length work: the line buffers
+// are sized from the frame, once per call (a call whose buffers cannot be had writes nothing).
+#pragma once
+
+#include <cstdint>
+
+#include "host/HostRecords.h"
+
+// Element 0 the divisor, then the taps.
+typedef const int16_t* ConvolutionKernel;
+
+void ConvolveRows(PixMapHandle src, PixMapHandle dst, int32_t taps, ConvolutionKernel alpha, ConvolutionKernel red,
+                  ConvolutionKernel green, ConvolutionKernel blue, int32_t offset);
+void ConvolveColumns(PixMapHandle src, PixMapHandle dst, int32_t taps, ConvolutionKernel alpha,
+                     ConvolutionKernel red, ConvolutionKernel green, ConvolutionKernel blue, int32_t offset);
+
+// The code that computes a pass. Every code gives the same bytes: kPlainLoop is the reference
+// (one padded line at a time, every byte of every position summed and divided as above); the
+// vector codes serve kernels with non-negative taps whose results are bytes (all of the system's)
+// and pass other kernels to the plain loop. kFastest is what ConvolveRows and ConvolveColumns use:
+// AVX2 where the processor has it, else SSE2.
+enum class ConvolutionCode { kPlainLoop, kSse2, kAvx2, kFastest };
+bool ConvolutionCodeAvailable(ConvolutionCode code);
+
+void ConvolveRowsUsing(ConvolutionCode code, PixMapHandle src, PixMapHandle dst, int32_t taps, ConvolutionKernel alpha,
+                       ConvolutionKernel red, ConvolutionKernel green, ConvolutionKernel blue, int32_t offset);
+void ConvolveColumnsUsing(ConvolutionCode code, PixMapHandle src, PixMapHandle dst, int32_t taps,
+                          ConvolutionKernel alpha, ConvolutionKernel red, ConvolutionKernel green,
+                          ConvolutionKernel blue, int32_t offset);
