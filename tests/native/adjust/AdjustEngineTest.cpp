@@ -64,15 +64,19 @@ TEST(AdjustEngine, OnePixelCases)
 }
 
 // Random frames plus the corners of the colour cube, source and destination with different row
-// padding: the fast loops give the reference's bytes, and the analysis mode the plain mode's.
+// padding: the fast loops (fused tables, colour cache, steps fixed per record) give the
+// reference's bytes, and the analysis mode the plain mode's.
 TEST(AdjustEngine, FastLoopsMatchTheReference)
 {
     const int w = 61, h = 7;
     std::mt19937 rng(12345);
     std::vector<uint32_t> srcStore(size_t((w + 3) * h)), dstStore(size_t((w + 9) * h)), refStore(dstStore.size()),
         anaStore(dstStore.size());
-    for (uint32_t& v : srcStore)
-        v = rng();
+    // Random colours, then rows from a small palette with random alpha, so that the fast loops'
+    // colour cache is both missed and hit (and its slots reused by other colours).
+    const uint32_t palette[] = {uint32_t(rng()), uint32_t(rng()), uint32_t(rng()), uint32_t(rng()), uint32_t(rng())};
+    for (size_t i = 0; i < srcStore.size(); ++i)
+        srcStore[i] = i < srcStore.size() / 2 ? uint32_t(rng()) : (palette[rng() % 5] & 0x00FFFFFFu) | uint32_t(rng() << 24);
     const uint32_t corners[] = {Rgb(0, 0, 0), Rgb(255, 255, 255), Rgb(255, 0, 0), Rgb(0, 255, 0), Rgb(0, 0, 255),
                                 Rgb(255, 255, 0), Rgb(0, 255, 255), Rgb(255, 0, 255)};
     std::memcpy(srcStore.data(), corners, sizeof corners);
