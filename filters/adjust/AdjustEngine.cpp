@@ -499,7 +499,9 @@ void AdjustFrame(const PixelMap& src, const PixelMap& dst, const AdjustParams& p
     const bool analyse =
         analysis != nullptr && (analysis->stats != nullptr || analysis->zebraEnable || analysis->gamutEnable);
     if (analyse) {
-        AnalyseFrame(t, src, dst, w, h, *analysis, p, UsableLevels(white, black, blackSetting));
+        // The readouts and the gamut test take the levels as given: their conversions are
+        // defined for any three values.
+        AnalyseFrame(t, src, dst, w, h, *analysis, p, VideoLevels{white, black, blackSetting});
         return;
     }
     if (!IsFastPath(t)) {
@@ -533,7 +535,7 @@ void AdjustFrameReference(const PixelMap& src, const PixelMap& dst, const Adjust
 void ProcessSample(SampleStatistics& stats, const AdjustParams& p, int32_t gamutLevel, int32_t white, int32_t black,
                    int32_t blackSetting)
 {
-    const VideoLevels lv = UsableLevels(white, black, blackSetting);
+    const VideoLevels lv = {white, black, blackSetting};
     const Prepared t(p, false);
     const ColorTerms& ct = t.ct;
 

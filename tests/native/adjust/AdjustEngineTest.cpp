@@ -52,7 +52,7 @@ TEST(AdjustEngine, OnePixelCases)
         {"saturation 150, two truncations", [](AdjustParams& p) { p.saturation = 150; }, Rgb(100, 50, 0), Rgb(121, 46, 0)},
         // theta 0: rebuilt from Y 3 and U = V = 0
         {"hue 3600 rebuilds a grey", [](AdjustParams& p) { p.hue = 3600; }, Rgb(4, 4, 4), Rgb(3, 3, 3)},
-        // Y 95, U -26, V 85: U' = trunc(cos * -26) - trunc(sin * 85) = 0 + 84, V' = 25 + 0
+        // Y 95, U -21, V 92: U' = trunc(cos * -21) - trunc(sin * 92) = 0 + 91, V' = 20 + 0
         {"hue 90 degrees", [](AdjustParams& p) { p.hue = 900; }, Rgb(200, 50, 50), Rgb(118, 47, 255)},
         {"hue -45 degrees", [](AdjustParams& p) { p.hue = -450; }, Rgb(40, 160, 90), Rgb(53, 133, 191)},
         // Y 76, U -37 -> chroma[84] = 168 -> -73, V 157 -> chroma[253] = 255 -> 157
@@ -236,6 +236,39 @@ TEST(AdjustEngine, GamutMarksAndMasksTooSmallToUse)
         EXPECT_EQ(*pair, before);
         EXPECT_EQ(other, otherBefore);
         EXPECT_EQ(found, 0);
+    }
+}
+
+// Levels without an IRE scale reach the readouts, the gamut test and the sample as given (the
+// conversions are defined for them); only the curve builder replaces them. Pure blue, Y 29:
+// 11 IRE and out of gamut at 255/0/0.
+TEST(AdjustEngine, AnalysisUsesTheLevelsAsGiven)
+{
+    const struct {
+        int32_t white, black, setting;
+        int8_t ire;      // every IRE readout of the frame and of the sample
+        uint8_t marked;  // gamut mark of the result, found byte, sample out of gamut
+    } cases[] = {
+        {255, 0, 100, 100, 0},  // black at 100 IRE: every code is 100 IRE, nothing out of gamut
+        {100, 100, 0, 0, 1},    // white at black: every code is the black level's 0 IRE
+        {255, 0, 0, 11, 1},
+    };
+    for (const auto& c : cases) {
+        Frame src(1, 1, Rgb(0, 0, 255)), dst(1, 1);
+        std::vector<uint8_t> gd = NewMask(1, 1), gs = NewMask(1, 1);
+        uint8_t found = 9;
+        SampleStatistics st{};
+        st.sampleColor[3] = 255;
+        AdjustAnalysis a;
+        a.gamutEnable = true, a.gamutDst = View(gd), a.gamutSrc = View(gs), a.gamutFound = &found;
+        a.gamutLevel = 120, a.stats = &st;
+        AdjustFrame(src.View(), dst.View(), Record(), &a, c.white, c.black, c.setting);
+        const int8_t ires[] = {st.minIre, st.maxIre, st.avgIre, st.sampleIre};
+        for (int8_t ire : ires)
+            EXPECT_EQ(+ire, +c.ire) << c.white << "/" << c.black << "/" << c.setting;
+        EXPECT_EQ(gd[44], c.marked ? 0x80 : 0x00) << c.setting;
+        EXPECT_EQ(+found, +c.marked) << c.setting;
+        EXPECT_EQ(+st.sampleOutOfGamut, +c.marked) << c.setting;
     }
 }
 
