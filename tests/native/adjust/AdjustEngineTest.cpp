@@ -95,6 +95,13 @@ TEST(AdjustEngine, FastLoopsMatchTheReference)
         [](AdjustParams& p) { p.chroma.gain = 160, p.chroma.pedestal = 5; },
         [](AdjustParams& p) { p.hue = -1234; },
         [](AdjustParams& p) { p.saturation = 310; },
+        // The remaining combinations of steps, each its own kernel.
+        [](AdjustParams& p) { p.luma.gamma = 120, p.hue = 700; },
+        [](AdjustParams& p) { p.chroma.gain = 60, p.hue = -2900; },
+        [](AdjustParams& p) { p.luma.pedestal = -8, p.saturation = 40; },
+        [](AdjustParams& p) { p.chroma.kneeLevel = 80, p.chroma.kneeSlope = 20, p.saturation = 250; },
+        [](AdjustParams& p) { p.hue = 1800, p.saturation = 0; },
+        [](AdjustParams& p) { p.luma.gain = 90, p.hue = 37, p.saturation = 800; },
         [](AdjustParams& p) {  // busy: every step
             p.rgb.gamma = 80, p.red.gain = 120, p.luma.blackStretch = 150, p.chroma.gain = 140, p.hue = 250,
             p.saturation = 130;
