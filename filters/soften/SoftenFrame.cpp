@@ -1,0 +1,50 @@
+#include "filters/soften/SoftenFrame.h"
+
+#include <cstring>
+
+#include "filters/compact/ChannelFrames.h"
+#include "filters/sharpen/SharpenFrame.h"
+
+namespace {
+
+// The blur of each range and the identity of the same length (divisor first).
+struct SoftenKernel {
+    int32_t taps;
+    int16_t blur[16];
+    int16_t identity[16];
+};
+const SoftenKernel kSoftenKernels[4] = {
+    {3, {8, 2, 4, 2}, {1, 0, 1, 0}},
+    {5, {20, 2, 4, 8, 4, 2}, {1, 0, 0, 1, 0, 0}},
+    {7, {44, 2, 4, 8, 16, 8, 4, 2}, {1, 0, 0, 0, 1, 0, 0, 0}},
+    {15, {15, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, {1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}},
+};
+
+}  // namespace
+
+void SoftenFrame(const PixelMap& source, const PixelMap& destination, int32_t softness, int32_t softnessRange,
+                 int32_t channels, bool horizontal, bool vertical)
+{
+    if (source.Empty())
+        return;
+    if (softness <= 0 || (!horizontal && !vertical)) {
+        CopyFrameRows(source, destination);
+        return;
+    }
+    // Only a damaged record holds another range: it acts as Low.
+    const SoftenKernel& k = kSoftenKernels[softnessRange >= 1 && softnessRange <= 4 ? softnessRange - 1 : 0];
+    BlurChosenChannels(source, destination, k.taps, k.blur, k.identity, channels, horizontal, vertical);
+
+    // Every pixel, all four bytes, is mixed; no level test.
+    for (int32_t y = 0; y < source.height; ++y) {
+        const uint32_t* s = source.Row(y);
+        uint32_t* d = destination.Row(y);
+        for (int32_t x = 0; x < source.width; ++x) {
+            const uint32_t sp = s[x], dp = d[x];
+            uint32_t out = 0;
+            for (int c = 0; c < 32; c += 8)
+                out |= SoftenedByte(int32_t(sp >> c & 0xFF), int32_t(dp >> c & 0xFF), softness) << c;
+            d[x] = out;
+        }
+    }
+}
