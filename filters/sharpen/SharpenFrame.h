@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "filters/sharpen/MixKernel.h"
 #include "host/PixelMap.h"
 
 // sharpness in hundredths (100 = no change), threshold in percent of full scale, channels 1..8
@@ -19,10 +20,15 @@ void SharpenFrame(const PixelMap& source, const PixelMap& destination, int32_t s
 void BlurChosenChannels(const PixelMap& source, const PixelMap& destination, int32_t taps, const int16_t* blur,
                         const int16_t* identity, int32_t channels, bool horizontal, bool vertical);
 
-// The mix of one colour byte: source s and blurred d weighted by the sharpness in hundredths,
-// s u + d (1 - u) with u = sharpness / 100, exactly, truncated toward zero and held to 0..255.
-inline uint32_t SharpenedByte(int32_t s, int32_t d, int64_t sharpness)
-{
-    const int64_t v = (int64_t(s) * sharpness + int64_t(d) * (100 - sharpness)) / 100;
-    return v > 255 ? 255u : v < 0 ? 0u : uint32_t(v);
-}
+// Sharpen's mix of one colour byte: source s pushed away from the blurred d by the sharpness in
+// hundredths, s u + d (1 - u) with u = sharpness / 100, exactly (integer arithmetic: the same
+// formula in floating point truncated unchanged values to one below them), truncated toward zero
+// and held to 0..255.
+inline uint32_t SharpenedByte(int32_t s, int32_t d, int64_t sharpness) { return MixBytes64(d, s, sharpness); }
+
+// The mix step alone, over a destination that holds the blurred frame: pixels whose luma is
+// above threshold x 255 / 100 get the mixed colours, the others the source's, alpha always the
+// source's. The plain loop is the reference; the fast one (SSE2, used by SharpenFrame) gives the
+// same bytes.
+void SharpenMixPlain(const PixelMap& source, const PixelMap& destination, int32_t sharpness, int32_t threshold);
+void SharpenMixFast(const PixelMap& source, const PixelMap& destination, int32_t sharpness, int32_t threshold);

@@ -12,10 +12,9 @@
 void SoftenFrame(const PixelMap& source, const PixelMap& destination, int32_t softness, int32_t softnessRange,
                  int32_t channels, bool horizontal, bool vertical);
 
-// The mix of one byte: blurred d and source s, d o + s (1 - o) with o = softness / 100, exactly,
-// truncated toward zero and held to 0..255.
-inline uint32_t SoftenedByte(int32_t s, int32_t d, int64_t softness)
-{
-    const int64_t v = (int64_t(d) * softness + int64_t(s) * (100 - softness)) / 100;
-    return v > 255 ? 255u : v < 0 ? 0u : uint32_t(v);
-}
+// The mix step alone, over a destination that holds the blurred frame: every byte of every pixel
+// becomes d o + s (1 - o), o = softness / 100, exactly (integer arithmetic), truncated toward zero
+// and held to 0..255. The plain loop is the reference; the fast one (SSE2, used by SoftenFrame)
+// gives the same bytes.
+void SoftenMixPlain(const PixelMap& source, const PixelMap& destination, int32_t softness);
+void SoftenMixFast(const PixelMap& source, const PixelMap& destination, int32_t softness);

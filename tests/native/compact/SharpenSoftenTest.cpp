@@ -82,6 +82,9 @@ TEST(Sharpen, RowsAndThreshold)
         {"black at 0 %", {0, 255, 0}, 200, 0, {0, 255, 0}},
         // Threshold 100 %: t = 255, no pixel qualifies.
         {"threshold 100", {10, 100, 10, 200, 30, 255, 0, 7, 9}, 300, 100, {10, 100, 10, 200, 30, 255, 0, 7, 9}},
+        // A damaged record's weight far beyond the typed range: held, never wrapped.
+        {"huge sharpness", {10, 100, 10}, 2000000000, 0, {0, 255, 0}},
+        {"huge negative sharpness", {10, 100, 10}, -2000000000, 0, {255, 0, 255}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Sharpened(Greys(c.row), c.sharpness, c.threshold), Greys(c.expected)) << c.what;
@@ -100,6 +103,7 @@ TEST(Sharpen, ExactMixAgainstTheFloatFormula)
                 const int64_t exact = (int64_t(s) * sharpness + int64_t(d) * (100 - sharpness));
                 const int want = exact / 100 > 255 ? 255 : exact / 100 < 0 ? 0 : int(exact / 100);
                 ASSERT_EQ(int(SharpenedByte(s, d, sharpness)), want);
+                ASSERT_EQ(MixBytes32(d, s, sharpness), uint32_t(want));
                 if (std::fabs(f - std::round(f)) > 1e-9) {
                     const int t = int(f);
                     ASSERT_EQ(want, t > 255 ? 255 : t < 0 ? 0 : t) << s << " " << d << " " << sharpness;
@@ -108,6 +112,10 @@ TEST(Sharpen, ExactMixAgainstTheFloatFormula)
                 }
             }
     EXPECT_GT(mended, 100);
+    for (int32_t k : {kMix32Limit, -kMix32Limit})
+        for (int s : {0, 1, 128, 255})
+            for (int d : {0, 1, 254, 255})
+                ASSERT_EQ(MixBytes32(s, d, k), MixBytes64(s, d, k)) << k;
     EXPECT_EQ(int(3 * 0.01 + 3 * (1.0 - 0.01)), 2) << "the example the exact mix mends";
     EXPECT_EQ(SharpenedByte(3, 3, 1), 3u);
 }
@@ -184,6 +192,7 @@ TEST(Soften, RangesAndMix)
         {"flat 3, 0.01", {3, 3, 3}, 1, 1, {3, 3, 3}},
         // A weight above 1 pushes past the source: 3 x 50 - 2 x 200 is below 0, held at 0.
         {"held at 0", {0, 200, 0}, 300, 1, {150, 0, 150}},
+        {"huge softness", {0, 200, 0}, 2000000000, 1, {255, 0, 255}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -225,6 +234,34 @@ TEST(Soften, LongLines)
     TestFrame tallOut(3, 2000);
     SharpenFrame(tall.View(), tallOut.View(), 250, 0, 1, false, true);
     EXPECT_TRUE(tallOut.SamePixels(tall));
+}
+
+// The SSE2 mixes are the plain loops made faster: the same bytes on random and edge-case frames
+// (widths that leave a remainder of one to three pixels), for weights inside and beyond the range
+// the vector form takes, at several thresholds.
+TEST(SharpenSoften, FastMixesMatchThePlainLoops)
+{
+    const int32_t widths[] = {1, 4, 7, 33};
+    uint32_t seed = 50;
+    for (int32_t w : widths)
+        for (int contents = 0; contents < 2; ++contents) {
+            const TestFrame src = contents ? EdgeFrame(w, 5) : RandomFrame(w, 5, seed++);
+            const TestFrame blurred = contents ? RandomFrame(w, 5, seed++) : EdgeFrame(w, 5);
+            for (int32_t k : {-2000000000, -30001, -30000, -150, 0, 1, 50, 99, 101, 250, 1000, 30000, 30001, 2000000000})
+                for (int32_t threshold : {0, 20, 100}) {
+                    SCOPED_TRACE(testing::Message() << w << " " << k << " " << threshold);
+                    TestFrame plain = blurred, fast = blurred;
+                    SharpenMixPlain(src.View(), plain.View(), k, threshold);
+                    SharpenMixFast(src.View(), fast.View(), k, threshold);
+                    ASSERT_TRUE(fast.SamePixels(plain));
+                    if (threshold == 0) {
+                        TestFrame softPlain = blurred, softFast = blurred;
+                        SoftenMixPlain(src.View(), softPlain.View(), k);
+                        SoftenMixFast(src.View(), softFast.View(), k);
+                        ASSERT_TRUE(softFast.SamePixels(softPlain));
+                    }
+                }
+        }
 }
 
 }  // namespace
