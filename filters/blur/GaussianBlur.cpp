@@ -166,6 +166,7 @@ struct Pair {
     __m128d v;
     static Pair Of(double lo, double hi) { return {_mm_set_pd(hi, lo)}; }
     static Pair Both(double x) { return {_mm_set1_pd(x)}; }
+    static Pair Load(const double* two) { return {_mm_loadu_pd(two)}; }
     void Store(double* lo, double* hi) const
     {
         _mm_storel_pd(lo, v);
@@ -189,6 +190,7 @@ struct Pair {
     double lo, hi;
     static Pair Of(double l, double h) { return {l, h}; }
     static Pair Both(double x) { return {x, x}; }
+    static Pair Load(const double* two) { return {two[0], two[1]}; }
     void Store(double* l, double* h) const
     {
         *l = lo;
@@ -206,69 +208,72 @@ inline void StoreBlurredBytes(Pair a, uint8_t* lo, uint8_t* hi)
 #endif
 
 // Several lines of one direction filtered together, two line bytes per Pair: element e =
-// (line l, selected byte b), e = l * byteCount + b, keeps its own state and runs exactly the steps
-// of FilterLineByte. The lines are read in place (`first[l]` = the line's first pixel, `step`
-// bytes from one pixel to the next); P and Q are kept per position and element:
-// causal[j * elements + e].
-// Rows go two at a time and columns four at a time (adjacent columns share the cache lines of
-// each row): enough pairs to fill the registers, few enough that P and Q of a block stay in the
-// second-level cache at HD sizes.
-constexpr int32_t kBlockLines = 8;
-constexpr int32_t kRowBlock = 2;
-constexpr int32_t kColumnBlock = 4;
-constexpr int32_t kBlockElements = kBlockLines * 4;
+// (line l, selected byte b), e = l * byteCount + b, keeps its own state and runs exactly the
+// steps of FilterLineByte, in one sweep for both recursions. The lines are read in place (`in[l]`
+// = the line's first pixel, `inStep` bytes from one pixel to the next) and each element's bytes
+// are written in place (`out[l]`, `outStep`): only the selected bytes are written, so the others
+// must already hold the frame's bytes.
+//
+// Position j's sum P(j) + Q(j) is complete at the later of the steps j and L-1-j, so the sweep's
+// first half keeps the value it computes first (P for the first half of the line, Q for the
+// second) and its second half writes both positions it reaches. Every sample is read, at both
+// of its steps, before its position is written, so the lines may be the destination's own.
+constexpr int32_t kRowBlock = 2;     // rows filtered together
+constexpr int32_t kColumnBlock = 4;  // columns filtered together (they share each row's cache lines)
+constexpr int32_t kBlockElements = 4 * (kRowBlock > kColumnBlock ? kRowBlock : kColumnBlock);
 
 struct PairState {
     Pair cx1, cx2, cx3, cp1, cp2, cp3, cp4;
     Pair ax1, ax2, ax3, ax4, aq1, aq2, aq3, aq4;
 };
 
-int32_t FilterLineBlock(const DericheCoefficients& k, const uint8_t* const* first, ptrdiff_t step, int32_t lines,
-                        int32_t count, const int32_t* bytes, int32_t byteCount, double* causal, double* anticausal)
+void FilterLineBlock(const DericheCoefficients& k, const uint8_t* const* in, ptrdiff_t inStep,
+                     uint8_t* const* out, ptrdiff_t outStep, int32_t lines, int32_t count, const int32_t* bytes,
+                     int32_t byteCount, double* firstHalf)
 {
-    const uint8_t* at[kBlockElements + 1];
+    const uint8_t* from[kBlockElements + 1];
+    uint8_t* to[kBlockElements + 1];
     int32_t elements = 0;
     for (int32_t l = 0; l < lines; ++l)
-        for (int32_t b = 0; b < byteCount; ++b)
-            at[elements++] = first[l] + bytes[b];
-    // An odd count: the last pair's high lane repeats the last element and is not stored.
-    at[elements] = at[elements - 1];
+        for (int32_t b = 0; b < byteCount; ++b) {
+            from[elements] = in[l] + bytes[b];
+            to[elements] = out[l] + bytes[b];
+            ++elements;
+        }
+    // An odd count: the last pair's high lane repeats the last element and writes nowhere.
+    uint8_t spareByte[2];
+    from[elements] = from[elements - 1];
+    to[elements] = nullptr;
     const int32_t pairs = (elements + 1) / 2;
-    const ptrdiff_t last = ptrdiff_t(count - 1) * step;
 
-    PairState st[kBlockElements / 2];
-    for (int32_t v = 0; v < pairs; ++v) {
-        const Pair x0 = Pair::Of(at[2 * v][0], at[2 * v + 1][0]);
-        const Pair xl = Pair::Of(at[2 * v][last], at[2 * v + 1][last]);
-        PairState& s = st[v];
-        s.cx1 = s.cx2 = s.cx3 = x0;
-        s.cp1 = s.cp2 = s.cp3 = s.cp4 = x0 * Pair::Both(k.causalGain);
-        s.ax1 = s.ax2 = s.ax3 = s.ax4 = xl;
-        s.aq1 = s.aq2 = s.aq3 = s.aq4 = xl * Pair::Both(k.anticausalGain);
-    }
     const Pair n0 = Pair::Both(k.causalNum[0]), n1 = Pair::Both(k.causalNum[1]), n2 = Pair::Both(k.causalNum[2]),
                n3 = Pair::Both(k.causalNum[3]);
     const Pair m1 = Pair::Both(k.anticausalNum[1]), m2 = Pair::Both(k.anticausalNum[2]),
                m3 = Pair::Both(k.anticausalNum[3]), m4 = Pair::Both(k.anticausalNum[4]);
     const Pair d1 = Pair::Both(k.den[1]), d2 = Pair::Both(k.den[2]), d3 = Pair::Both(k.den[3]),
                d4 = Pair::Both(k.den[4]);
+    const ptrdiff_t lastIn = ptrdiff_t(count - 1) * inStep;
     // One pair of elements through the whole line at a time, so that its state stays in
     // registers; the elements are independent, so the order does not change a result.
-    double spare[2];
     for (int32_t v = 0; v < pairs; ++v) {
-        PairState s = st[v];
-        const bool full = 2 * v + 1 < elements;
-        const uint8_t* lo = at[2 * v];
-        const uint8_t* hi = at[2 * v + 1];
-        double* pLo = causal + 2 * v;
-        double* pHi = full ? causal + 2 * v + 1 : &spare[0];
-        double* qLo = anticausal + 2 * v;
-        double* qHi = full ? anticausal + 2 * v + 1 : &spare[1];
-        const ptrdiff_t hiStride = full ? elements : 0;
+        const uint8_t* lo = from[2 * v];
+        const uint8_t* hi = from[2 * v + 1];
+        uint8_t* outLo = to[2 * v];
+        uint8_t* outHi = to[2 * v + 1];
+        const ptrdiff_t hiStep = outHi != nullptr ? outStep : 0;
+        if (outHi == nullptr)
+            outHi = spareByte;
+        PairState s;
+        const Pair x0 = Pair::Of(lo[0], hi[0]), xl = Pair::Of(lo[lastIn], hi[lastIn]);
+        s.cx1 = s.cx2 = s.cx3 = x0;
+        s.cp1 = s.cp2 = s.cp3 = s.cp4 = x0 * Pair::Both(k.causalGain);
+        s.ax1 = s.ax2 = s.ax3 = s.ax4 = xl;
+        s.aq1 = s.aq2 = s.aq3 = s.aq4 = xl * Pair::Both(k.anticausalGain);
+        double* kept = firstHalf;  // two doubles per position
         for (int32_t j = 0; j < count; ++j) {
             const int32_t i = count - 1 - j;
-            const ptrdiff_t atJ = ptrdiff_t(j) * step, atI = ptrdiff_t(i) * step;
-            const Pair x = Pair::Of(lo[atJ], hi[atJ]);
+            const Pair x = Pair::Of(lo[j * inStep], hi[j * inStep]);
+            const Pair xi = Pair::Of(lo[i * inStep], hi[i * inStep]);
             const Pair p = (((x * n0 + s.cx1 * n1) + s.cx2 * n2) + s.cx3 * n3) -
                            (((s.cp4 * d4 + s.cp3 * d3) + s.cp2 * d2) + s.cp1 * d1);
             s.cx3 = s.cx2;
@@ -278,9 +283,6 @@ int32_t FilterLineBlock(const DericheCoefficients& k, const uint8_t* const* firs
             s.cp3 = s.cp2;
             s.cp2 = s.cp1;
             s.cp1 = p;
-            p.Store(&pLo[ptrdiff_t(j) * elements], &pHi[ptrdiff_t(j) * hiStride]);
-
-            const Pair xi = Pair::Of(lo[atI], hi[atI]);
             const Pair q = (((s.ax1 * m1 + s.ax2 * m2) + s.ax3 * m3) + s.ax4 * m4) -
                            (((s.aq4 * d4 + s.aq3 * d3) + s.aq2 * d2) + s.aq1 * d1);
             s.ax4 = s.ax3;
@@ -291,84 +293,59 @@ int32_t FilterLineBlock(const DericheCoefficients& k, const uint8_t* const* firs
             s.aq3 = s.aq2;
             s.aq2 = s.aq1;
             s.aq1 = q;
-            q.Store(&qLo[ptrdiff_t(i) * elements], &qHi[ptrdiff_t(i) * hiStride]);
+            if (j < i) {
+                p.Store(&kept[2 * j], &kept[2 * j + 1]);
+                q.Store(&kept[2 * i], &kept[2 * i + 1]);
+            } else if (j == i) {
+                StoreBlurredBytes(p + q, &outLo[j * outStep], &outHi[j * hiStep]);
+            } else {
+                // P(j) + Q(j) and P(i) + Q(i), each added in that order, as the plain loop does.
+                StoreBlurredBytes(p + Pair::Load(&kept[2 * j]), &outLo[j * outStep], &outHi[j * hiStep]);
+                StoreBlurredBytes(Pair::Load(&kept[2 * i]) + q, &outLo[i * outStep], &outHi[i * hiStep]);
+            }
         }
     }
-    return elements;
 }
 
-// The bytes of one position of a block: BlurredByte(P + Q) of every element, two at a time.
-inline void BlurredBlockBytes(const double* causal, const double* anticausal, int32_t elements, uint8_t* out)
-{
-    uint8_t spare;
-    for (int32_t e = 0; e < elements; e += 2) {
-        const bool full = e + 1 < elements;
-        const Pair sum = Pair::Of(causal[e], full ? causal[e + 1] : 0.0) +
-                         Pair::Of(anticausal[e], full ? anticausal[e + 1] : 0.0);
-        StoreBlurredBytes(sum, &out[e], full ? &out[e + 1] : &spare);
-    }
-}
-
-// The pixel written for line l of a block: its selected bytes from `blurred`, the others from
-// the pixel the line was read from.
-inline uint32_t MergedBlockPixel(const uint8_t* blurred, int32_t l, const int32_t* bytes, int32_t byteCount,
-                                 uint32_t read)
-{
-    uint32_t out = read;
-    const uint8_t* own = blurred + l * byteCount;
-    for (int32_t b = 0; b < byteCount; ++b)
-        out = (out & ~(0xFFu << (8 * bytes[b]))) | uint32_t(own[b]) << (8 * bytes[b]);
-    return out;
-}
-
-// The two passes over `read` into `destination` (which may be the same frame) with block
-// filtering: rows in blocks of kRowBlock rows, then columns in blocks of kColumnBlock columns.
+// The two passes over `read` into `destination` (which may be the same frame): rows in blocks of
+// kRowBlock rows, then columns in blocks of kColumnBlock columns.
 void BlurPasses(const PixelMap& read, const PixelMap& destination, int32_t mask, const DericheCoefficients& k,
                 bool horizontal, bool vertical)
 {
     int32_t bytes[4];
     const int32_t byteCount = SelectedBytes(mask, bytes);
     const int32_t longest = read.width > read.height ? read.width : read.height;
-    std::vector<double> causal(size_t(longest) * kBlockElements), anticausal(causal.size());
-    const uint8_t* first[kBlockLines];
-    uint8_t blurred[kBlockElements];
+    std::vector<double> kept(size_t(longest) * 2);
+    const uint8_t* in[kBlockElements];
+    uint8_t* out[kBlockElements];
     const PixelMap* from = &read;
     if (horizontal) {
         for (int32_t y0 = 0; y0 < read.height; y0 += kRowBlock) {
             const int32_t lines = read.height - y0 < kRowBlock ? read.height - y0 : kRowBlock;
-            for (int32_t l = 0; l < lines; ++l)
-                first[l] = from->RowBytes(y0 + l);
-            const int32_t elements =
-                FilterLineBlock(k, first, 4, lines, read.width, bytes, byteCount, causal.data(), anticausal.data());
             for (int32_t l = 0; l < lines; ++l) {
-                const uint32_t* src = from->Row(y0 + l);
-                uint32_t* dst = destination.Row(y0 + l);
-                for (int32_t j = 0; j < read.width; ++j) {
-                    const size_t at = size_t(j) * size_t(elements);
-                    BlurredBlockBytes(&causal[at], &anticausal[at], elements, blurred);
-                    dst[j] = MergedBlockPixel(blurred, l, bytes, byteCount, src[j]);
-                }
+                in[l] = from->RowBytes(y0 + l);
+                out[l] = destination.RowBytes(y0 + l);
+                // The bytes the choice does not filter come from the frame read.
+                if (in[l] != out[l])
+                    std::memcpy(out[l], in[l], size_t(read.width) * 4);
             }
+            FilterLineBlock(k, in, 4, out, 4, lines, read.width, bytes, byteCount, kept.data());
         }
         from = &destination;
     }
     if (vertical) {
         // One pixel to the next down a column, in bytes (negative: rows are stored bottom-up).
-        const ptrdiff_t down = read.height > 1 ? from->RowBytes(1) - from->RowBytes(0) : 0;
+        const ptrdiff_t inDown = read.height > 1 ? from->RowBytes(1) - from->RowBytes(0) : 0;
+        const ptrdiff_t outDown = read.height > 1 ? destination.RowBytes(1) - destination.RowBytes(0) : 0;
+        if (from != &destination)
+            CopyFrameRows(*from, destination);
         for (int32_t x0 = 0; x0 < read.width; x0 += kColumnBlock) {
             const int32_t lines = read.width - x0 < kColumnBlock ? read.width - x0 : kColumnBlock;
-            for (int32_t l = 0; l < lines; ++l)
-                first[l] = from->RowBytes(0) + size_t(x0 + l) * 4;
-            const int32_t elements = FilterLineBlock(k, first, down, lines, read.height, bytes, byteCount,
-                                                     causal.data(), anticausal.data());
-            for (int32_t y = 0; y < read.height; ++y) {
-                const uint32_t* src = from->Row(y);
-                uint32_t* dst = destination.Row(y);
-                const size_t at = size_t(y) * size_t(elements);
-                BlurredBlockBytes(&causal[at], &anticausal[at], elements, blurred);
-                for (int32_t l = 0; l < lines; ++l)
-                    dst[x0 + l] = MergedBlockPixel(blurred, l, bytes, byteCount, src[x0 + l]);
+            for (int32_t l = 0; l < lines; ++l) {
+                in[l] = from->RowBytes(0) + size_t(x0 + l) * 4;
+                out[l] = destination.RowBytes(0) + size_t(x0 + l) * 4;
             }
+            FilterLineBlock(k, in, inDown, out, outDown, lines, read.height, bytes, byteCount, kept.data());
         }
     }
 }
