@@ -12,6 +12,8 @@ void SetDefaults(BlurParams& p)
     p.vertical = 1;
 }
 
+void InitParams(BlurParams& p) { ::InitParams(p, SetDefaults); }
+
 void FillUpgrade(BlurParams& p, bool stamp)
 {
     if (p.version == BlurParams::kPreviousVersion) {

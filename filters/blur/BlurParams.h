@@ -41,6 +41,9 @@ static_assert(offsetof(BlurParams, vertical) == 59, "vertical");
 
 // radius 0, RGB, both directions.
 void SetDefaults(BlurParams& p);
+// A new record in the dialog's zero-filled state: version 0x100, no split, docked preview,
+// unset preview rectangle, then SetDefaults.
+void InitParams(BlurParams& p);
 // Brings a full-size copy of a stored record up to date: a 0x101 record gets RGB, both
 // directions, default levels, a docked preview, an unset preview rectangle and a vertical split
 // line (radius, split position and the rectangle's other words kept); with stamp, version 0x100.

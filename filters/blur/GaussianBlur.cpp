@@ -371,7 +371,7 @@ template <class Passes>
 void BlurFrame(const PixelMap& source, const PixelMap& destination, int32_t radius, int32_t channels,
                bool horizontal, bool vertical, Passes passes)
 {
-    if (source.Empty())
+    if (source.Empty() || destination.Empty())
         return;
     if (radius <= 0 || (!horizontal && !vertical)) {
         CopyFrameRows(source, destination);

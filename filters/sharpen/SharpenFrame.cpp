@@ -135,7 +135,7 @@ void SharpenMixFast(const PixelMap& source, const PixelMap& destination, int32_t
 void SharpenFrame(const PixelMap& source, const PixelMap& destination, int32_t sharpness, int32_t threshold,
                   int32_t channels, bool horizontal, bool vertical)
 {
-    if (source.Empty())
+    if (source.Empty() || destination.Empty())
         return;
     if (sharpness == 100 || (!horizontal && !vertical)) {
         CopyFrameRows(source, destination);

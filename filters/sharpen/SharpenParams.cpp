@@ -13,6 +13,8 @@ void SetDefaults(SharpenParams& p)
     p.vertical = 1;
 }
 
+void InitParams(SharpenParams& p) { ::InitParams(p, SetDefaults); }
+
 void FillUpgrade(SharpenParams& p, bool stamp)
 {
     if (p.version == SharpenParams::kPreviousVersion) {

@@ -42,6 +42,9 @@ static_assert(offsetof(SharpenParams, vertical) == 63, "vertical");
 
 // sharpness 100, threshold 0, RGB, both directions.
 void SetDefaults(SharpenParams& p);
+// A new record in the dialog's zero-filled state: version 0x102, no split, docked preview,
+// unset preview rectangle, then SetDefaults.
+void InitParams(SharpenParams& p);
 // Brings a full-size copy of a stored record up to date: a 0x101 record gets RGB, both
 // directions, default levels, a docked preview and an unset preview rectangle; with stamp,
 // version 0x102.

@@ -50,7 +50,7 @@ void SoftenPixelsFrom(const PixelMap& source, const PixelMap& destination, int32
 void SoftenFrame(const PixelMap& source, const PixelMap& destination, int32_t softness, int32_t softnessRange,
                  int32_t channels, bool horizontal, bool vertical)
 {
-    if (source.Empty())
+    if (source.Empty() || destination.Empty())
         return;
     if (softness <= 0 || (!horizontal && !vertical)) {
         CopyFrameRows(source, destination);

@@ -13,6 +13,8 @@ void SetDefaults(SoftenParams& p)
     p.vertical = 1;
 }
 
+void InitParams(SoftenParams& p) { ::InitParams(p, SetDefaults); }
+
 void FillUpgrade(SoftenParams& p, bool stamp)
 {
     if (p.version == SoftenParams::kPreviousVersion) {

@@ -42,6 +42,9 @@ static_assert(offsetof(SoftenParams, vertical) == 63, "vertical");
 
 // softness 0, range Low, RGB, both directions.
 void SetDefaults(SoftenParams& p);
+// A new record in the dialog's zero-filled state: version 0x102, no split, docked preview,
+// unset preview rectangle, then SetDefaults.
+void InitParams(SoftenParams& p);
 // Brings a full-size copy of a stored record up to date: a 0x101 record gets RGB, both
 // directions, default levels, a docked preview, an unset preview rectangle and a vertical split
 // line (its range kept); with stamp, version 0x102.
