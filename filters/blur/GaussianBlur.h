@@ -3,8 +3,9 @@
 // the columns of a frame on the pixel bytes the channel choice selects. Luma and Chroma are
 // blurred on the frame's YCbCr form.
 //
-// The recursions run in double: in single precision a flat area drifts at large radii (a flat
-// 200 became 197 at a 100-pixel radius and 0..12 at 1000 pixels). The work per pixel is fixed
+// The coefficients and both recursions run in double: at large radii the poles lie close to 1,
+// and single-precision rounding, amplified by the recursions, moves flat areas by several code
+// values (a flat 200 would come out near 197 at a 100-pixel radius). The work per pixel is fixed
 // whatever the radius.
 #pragma once
 
