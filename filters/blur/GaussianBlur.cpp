@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -383,7 +384,13 @@ void BlurFrame(const PixelMap& source, const PixelMap& destination, int32_t radi
         FillDestination(source, destination, true);
     const DericheCoefficients k = ComputeDericheCoefficients(BlurSigma(radius));
     const FlushSubnormals flush;
-    passes(ycc ? destination : source, destination, mask, k, horizontal, vertical);
+    try {
+        passes(ycc ? destination : source, destination, mask, k, horizontal, vertical);
+    } catch (const std::bad_alloc&) {
+        // No line buffers to be had (nothing may escape into the host): the source unchanged.
+        CopyFrameRows(source, destination);
+        return;
+    }
     if (ycc)
         ConvertFrameFromYcc(destination.pixels, destination.width, destination.height, destination.rowBytes);
 }
