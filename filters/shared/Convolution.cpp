@@ -69,8 +69,11 @@ void FillLine(uint32_t* buffer, const uint8_t* first, ptrdiff_t step, int32_t le
     const uint32_t head = *reinterpret_cast<const uint32_t*>(first);
     const uint32_t tail = *reinterpret_cast<const uint32_t*>(first + (length - 1) * step);
     std::fill(buffer, buffer + h, head);
-    for (int32_t i = 0; i < length; ++i)
-        buffer[h + i] = *reinterpret_cast<const uint32_t*>(first + i * step);
+    if (step == 4)
+        std::memcpy(buffer + h, first, size_t(length) * 4);
+    else
+        for (int32_t i = 0; i < length; ++i)
+            buffer[h + i] = *reinterpret_cast<const uint32_t*>(first + i * step);
     std::fill(buffer + h + length, buffer + h + length + h, tail);
 }
 
@@ -122,6 +125,12 @@ struct VectorKernels {
     __m128i shift;                 // 2^(16 - k) per byte, 0 for divisor 1
     __m128i keep;                  // 0xFFFF for divisor 1, else 0
     __m128i offset;
+    // For the AVX2 loop, which multiplies bytes by byte taps two taps at a time: per pair of taps
+    // (2 p, 2 p + 1; the last pair of an odd count has a zero second tap) the taps interleaved as
+    // the pixels' bytes are, blue of 2 p, blue of 2 p + 1, green of 2 p, ... Usable when every tap
+    // is at most 127.
+    __m128i pairTaps[(kMaxVectorTaps + 1) / 2];
+    bool byteTaps;
 };
 
 bool PrepareVectorKernels(int32_t n, const Kernels& kernels, int32_t offset, VectorKernels& v)
@@ -158,8 +167,20 @@ bool PrepareVectorKernels(int32_t n, const Kernels& kernels, int32_t offset, Vec
         return _mm_setr_epi16(int16_t(x[0]), int16_t(x[1]), int16_t(x[2]), int16_t(x[3]), int16_t(x[0]),
                               int16_t(x[1]), int16_t(x[2]), int16_t(x[3]));
     };
-    for (int32_t k = 0; k < n; ++k)
+    v.byteTaps = true;
+    for (int32_t k = 0; k < n; ++k) {
         v.taps[k] = twice(taps[k]);
+        for (int c = 0; c < 4; ++c)
+            v.byteTaps = v.byteTaps && taps[k][c] <= 127;
+    }
+    for (int32_t p = 0; 2 * p < n; ++p) {
+        int8_t pair[16];
+        for (int b = 0; b < 16; ++b) {
+            const int32_t k = 2 * p + (b & 1);
+            pair[b] = k < n ? int8_t(taps[k][(b >> 1) & 3]) : 0;
+        }
+        v.pairTaps[p] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pair));
+    }
     v.magic = twice(magic);
     v.shift = twice(shift);
     v.keep = twice(keep);
@@ -196,9 +217,12 @@ void CombineLines(const uint32_t* const* in, int32_t n, int32_t first, int32_t c
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #define TW_CONVOLUTION_AVX2 1
-// The same steps eight pixels at a time in 256-bit registers, on processors that have AVX2. Each
-// 128-bit half does what the SSE2 loop does for four pixels (the unpacks and the pack stay within
-// the halves), so the bytes are the same; the last count mod 8 pixels go through the SSE2 loop.
+// Eight pixels at a time in 256-bit registers, on processors that have AVX2, for kernels whose
+// taps are at most 127: the bytes of two lines are interleaved and multiplied by two taps at once
+// (maddubs; a pair's sum is at most 255 x (sum of taps) <= 32767, so it never saturates), then
+// divided as the SSE2 loop does. Each 128-bit half works on four pixels (the unpacks and the pack
+// stay within the halves), so the bytes are the same; the last count mod 8 pixels go through the
+// SSE2 loop.
 #pragma GCC push_options
 #pragma GCC target("avx2")
 template <int32_t N>
@@ -206,20 +230,23 @@ void CombineLinesAvx2(const uint32_t* const* in, int32_t n, int32_t first, int32
                       const VectorKernels& v, const Kernels& kernels, uint32_t offset)
 {
     const int32_t taps = N > 0 ? N : n;
-    const __m256i zero = _mm256_setzero_si256();
-    __m256i tap[kMaxVectorTaps];
-    for (int32_t k = 0; k < taps; ++k)
-        tap[k] = _mm256_broadcastsi128_si256(v.taps[k]);
+    const int32_t pairs = (taps + 1) / 2;
+    __m256i tap[(kMaxVectorTaps + 1) / 2];
+    for (int32_t p = 0; p < pairs; ++p)
+        tap[p] = _mm256_broadcastsi128_si256(v.pairTaps[p]);
     const __m256i magic = _mm256_broadcastsi128_si256(v.magic), shift = _mm256_broadcastsi128_si256(v.shift);
     const __m256i keep = _mm256_broadcastsi128_si256(v.keep), add = _mm256_broadcastsi128_si256(v.offset);
     int32_t i = first;
     for (; i + 8 <= count; i += 8) {
-        __m256i low = zero, high = zero;
-#pragma GCC unroll 16
-        for (int32_t k = 0; k < taps; ++k) {
-            const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in[k] + i));
-            low = _mm256_add_epi16(low, _mm256_mullo_epi16(_mm256_unpacklo_epi8(p, zero), tap[k]));
-            high = _mm256_add_epi16(high, _mm256_mullo_epi16(_mm256_unpackhi_epi8(p, zero), tap[k]));
+        __m256i low = _mm256_setzero_si256(), high = _mm256_setzero_si256();
+#pragma GCC unroll 8
+        for (int32_t p = 0; p < pairs; ++p) {
+            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in[2 * p] + i));
+            // An odd count's last pair reads its line twice; the second tap is 0.
+            const int32_t second = 2 * p + 1 < taps ? 2 * p + 1 : 2 * p;
+            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in[second] + i));
+            low = _mm256_add_epi16(low, _mm256_maddubs_epi16(_mm256_unpacklo_epi8(a, b), tap[p]));
+            high = _mm256_add_epi16(high, _mm256_maddubs_epi16(_mm256_unpackhi_epi8(a, b), tap[p]));
         }
         __m256i t = _mm256_mulhi_epu16(_mm256_slli_epi16(low, 1), magic);
         low = _mm256_add_epi16(_mm256_add_epi16(_mm256_mulhi_epu16(t, shift), _mm256_and_si256(t, keep)), add);
@@ -268,11 +295,13 @@ bool HasAvx2()
 #endif
 }
 
-CombineLinesProc CombineLinesFor(ConvolutionCode code, int32_t n)
+CombineLinesProc CombineLinesFor(ConvolutionCode code, int32_t n, const VectorKernels& v)
 {
 #if TW_CONVOLUTION_AVX2
-    if (code == ConvolutionCode::kAvx2)
+    if (code == ConvolutionCode::kAvx2 && v.byteTaps)
         return ForTaps<Avx2Form>(n);
+#else
+    (void)v;
 #endif
     return ForTaps<Sse2Form>(n);
 }
@@ -287,7 +316,7 @@ bool VectorRows(ConvolutionCode code, const PassMaps& maps, int32_t n, const Ker
     const uint32_t* in[kMaxVectorTaps];
     for (int32_t k = 0; k < n; ++k)
         in[k] = buffer + k;
-    const CombineLinesProc combine = CombineLinesFor(code, n);
+    const CombineLinesProc combine = CombineLinesFor(code, n, v);
     for (int32_t r = 0; r < maps.src.height; ++r) {
         FillLine(buffer, reinterpret_cast<const uint8_t*>(MemoryRow(maps.src, r)), 4, width, h);
         combine(in, n, 0, width, MemoryRow(maps.dst, r), v, kernels, offset);
@@ -306,7 +335,7 @@ bool VectorColumns(ConvolutionCode code, const PassMaps& maps, int32_t n, const 
     if (ring == nullptr)
         return false;
     const uint32_t* in[kMaxVectorTaps];
-    const CombineLinesProc combine = CombineLinesFor(code, n);
+    const CombineLinesProc combine = CombineLinesFor(code, n, v);
     int32_t loaded = 0;  // source rows copied so far
     for (int32_t j = 0; j < height; ++j) {
         for (; loaded <= std::min(height - 1, j + h); ++loaded)

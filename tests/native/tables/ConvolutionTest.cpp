@@ -214,6 +214,7 @@ TEST(Convolution, VectorCodesMatchThePlainLoop)
 {
     std::mt19937 rng(2024);
     const int16_t kWild[] = {3, 70, -2, 200, 9, 1};  // outside the vector codes' range
+    const int16_t kWide[] = {128, 0, 128, 0};         // a tap above 127: SSE2 only
     std::vector<ConvolutionCode> codes;
     for (ConvolutionCode code : {ConvolutionCode::kSse2, ConvolutionCode::kAvx2, ConvolutionCode::kFastest})
         if (ConvolutionCodeAvailable(code))
@@ -228,6 +229,8 @@ TEST(Convolution, VectorCodesMatchThePlainLoop)
         const int16_t* q[4] = {k[0].data(), k[1].data(), k[2].data(), k[3].data()};
         if (round % 10 == 9 && n == 5)
             q[round % 4] = kWild;
+        if (round % 10 == 4 && n == 3)
+            q[round % 4] = kWide;
         for (Pass pass : {Pass::kRows, Pass::kColumns}) {
             TestMap src(width, height, int32_t(rng() % 3));
             src.Randomise(rng);
