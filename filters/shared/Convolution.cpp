@@ -117,6 +117,11 @@ void ReferencePass(const PassMaps& maps, bool columns, int32_t n, const Kernels&
 // M = ceil(2^(15 + k) / d) <= 65535; then 2^(16 + k) / d > 65534, so 2^(15 + k) > 32767 d, and the
 // error s (M d - 2^(15 + k)) / (d 2^(15 + k)) < s (d - 1) / (d 2^(15 + k)) < 1 / d never crosses an
 // integer: q = floor(s / d). For d = 1, M = 2^15 gives t = s, the shift lane is 0 and t is kept.
+//
+// One multiply is enough when, for every byte, d = 1 or M1 = ceil(2^16 / d) (<= 32768 for d >= 2)
+// has e = M1 d - 2^16 with S e < 2^16: then q = mulhi(s, M1) = floor(s / d + s e / (d 2^16)) and
+// s e / (d 2^16) < 1 / d (d = 1 lanes take M1 = 0 and keep s). This holds for all of the system's
+// kernels but the 44 divisor.
 constexpr int32_t kMaxVectorTaps = 31;
 
 struct VectorKernels {
@@ -125,6 +130,8 @@ struct VectorKernels {
     __m128i shift;                 // 2^(16 - k) per byte, 0 for divisor 1
     __m128i keep;                  // 0xFFFF for divisor 1, else 0
     __m128i offset;
+    bool oneMultiply;              // divide with magic1 alone (no shift step)
+    __m128i magic1;                // M1 per byte, 0 for divisor 1
     // For the AVX2 loop, which multiplies bytes by byte taps two taps at a time: per pair of taps
     // (2 p, 2 p + 1; the last pair of an odd count has a zero second tap) the taps interleaved as
     // the pixels' bytes are, blue of 2 p, blue of 2 p + 1, green of 2 p, ... Usable when every tap
@@ -138,7 +145,8 @@ bool PrepareVectorKernels(int32_t n, const Kernels& kernels, int32_t offset, Vec
     if (n < 1 || n > kMaxVectorTaps || offset < 0 || offset > 255)
         return false;
     int16_t taps[kMaxVectorTaps][4];
-    uint16_t magic[4], shift[4], keep[4];
+    uint16_t magic[4], shift[4], keep[4], magic1[4];
+    v.oneMultiply = true;
     for (int c = 0; c < 4; ++c) {
         const int16_t* kernel = kernels.byByte[c];
         const int64_t d = kernel[0];
@@ -154,7 +162,7 @@ bool PrepareVectorKernels(int32_t n, const Kernels& kernels, int32_t offset, Vec
         if (255 * sum > 32767 || 255 * sum / d + offset > 255)
             return false;
         if (d == 1) {
-            magic[c] = 0x8000, shift[c] = 0, keep[c] = 0xFFFF;
+            magic[c] = 0x8000, shift[c] = 0, keep[c] = 0xFFFF, magic1[c] = 0;
             continue;
         }
         auto ceilQuotient = [d](int32_t k) { return ((int64_t(1) << (15 + k)) + d - 1) / d; };
@@ -162,6 +170,9 @@ bool PrepareVectorKernels(int32_t n, const Kernels& kernels, int32_t offset, Vec
         while (ceilQuotient(k + 1) <= 65535)
             ++k;
         magic[c] = uint16_t(ceilQuotient(k)), shift[c] = uint16_t(1u << (16 - k)), keep[c] = 0;
+        const int64_t m1 = (65536 + d - 1) / d;
+        magic1[c] = uint16_t(m1);
+        v.oneMultiply = v.oneMultiply && 255 * sum * (m1 * d - 65536) < 65536;
     }
     auto twice = [](const auto& x) {
         return _mm_setr_epi16(int16_t(x[0]), int16_t(x[1]), int16_t(x[2]), int16_t(x[3]), int16_t(x[0]),
@@ -184,8 +195,22 @@ bool PrepareVectorKernels(int32_t n, const Kernels& kernels, int32_t offset, Vec
     v.magic = twice(magic);
     v.shift = twice(shift);
     v.keep = twice(keep);
+    v.magic1 = twice(magic1);
     v.offset = _mm_set1_epi16(int16_t(offset));
     return true;
+}
+
+// The eight 16-bit sums of two pixels divided by their bytes' divisors, plus the offset.
+inline __m128i DivideSums(__m128i sums, const VectorKernels& v)
+{
+    __m128i q;
+    if (v.oneMultiply) {
+        q = _mm_add_epi16(_mm_mulhi_epu16(sums, v.magic1), _mm_and_si128(sums, v.keep));
+    } else {
+        const __m128i t = _mm_mulhi_epu16(_mm_slli_epi16(sums, 1), v.magic);
+        q = _mm_add_epi16(_mm_mulhi_epu16(t, v.shift), _mm_and_si128(t, v.keep));
+    }
+    return _mm_add_epi16(q, v.offset);
 }
 
 // out[i] = the kernels over in[0][i] .. in[n - 1][i], for i = first..count-1. N is the tap count
@@ -205,11 +230,7 @@ void CombineLines(const uint32_t* const* in, int32_t n, int32_t first, int32_t c
             low = _mm_add_epi16(low, _mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), v.taps[k]));
             high = _mm_add_epi16(high, _mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), v.taps[k]));
         }
-        __m128i t = _mm_mulhi_epu16(_mm_slli_epi16(low, 1), v.magic);
-        low = _mm_add_epi16(_mm_add_epi16(_mm_mulhi_epu16(t, v.shift), _mm_and_si128(t, v.keep)), v.offset);
-        t = _mm_mulhi_epu16(_mm_slli_epi16(high, 1), v.magic);
-        high = _mm_add_epi16(_mm_add_epi16(_mm_mulhi_epu16(t, v.shift), _mm_and_si128(t, v.keep)), v.offset);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(low, high));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(DivideSums(low, v), DivideSums(high, v)));
     }
     for (; i < count; ++i)
         out[i] = ConvolvePixel([&](int32_t k) { return in[k][i]; }, taps, kernels, offset);
@@ -225,6 +246,24 @@ void CombineLines(const uint32_t* const* in, int32_t n, int32_t first, int32_t c
 // SSE2 loop.
 #pragma GCC push_options
 #pragma GCC target("avx2")
+// DivideSums for four pixels; magic is M1 when oneMultiply is set, else M.
+struct Divisors256 {
+    bool oneMultiply;
+    __m256i magic, shift, keep, offset;
+};
+
+inline __m256i DivideSums256(__m256i sums, const Divisors256& v)
+{
+    __m256i q;
+    if (v.oneMultiply) {
+        q = _mm256_add_epi16(_mm256_mulhi_epu16(sums, v.magic), _mm256_and_si256(sums, v.keep));
+    } else {
+        const __m256i t = _mm256_mulhi_epu16(_mm256_slli_epi16(sums, 1), v.magic);
+        q = _mm256_add_epi16(_mm256_mulhi_epu16(t, v.shift), _mm256_and_si256(t, v.keep));
+    }
+    return _mm256_add_epi16(q, v.offset);
+}
+
 template <int32_t N>
 void CombineLinesAvx2(const uint32_t* const* in, int32_t n, int32_t first, int32_t count, uint32_t* out,
                       const VectorKernels& v, const Kernels& kernels, uint32_t offset)
@@ -234,8 +273,10 @@ void CombineLinesAvx2(const uint32_t* const* in, int32_t n, int32_t first, int32
     __m256i tap[(kMaxVectorTaps + 1) / 2];
     for (int32_t p = 0; p < pairs; ++p)
         tap[p] = _mm256_broadcastsi128_si256(v.pairTaps[p]);
-    const __m256i magic = _mm256_broadcastsi128_si256(v.magic), shift = _mm256_broadcastsi128_si256(v.shift);
-    const __m256i keep = _mm256_broadcastsi128_si256(v.keep), add = _mm256_broadcastsi128_si256(v.offset);
+    const Divisors256 divisors = {v.oneMultiply,
+                                  _mm256_broadcastsi128_si256(v.oneMultiply ? v.magic1 : v.magic),
+                                  _mm256_broadcastsi128_si256(v.shift), _mm256_broadcastsi128_si256(v.keep),
+                                  _mm256_broadcastsi128_si256(v.offset)};
     int32_t i = first;
     for (; i + 8 <= count; i += 8) {
         __m256i low = _mm256_setzero_si256(), high = _mm256_setzero_si256();
@@ -248,11 +289,8 @@ void CombineLinesAvx2(const uint32_t* const* in, int32_t n, int32_t first, int32
             low = _mm256_add_epi16(low, _mm256_maddubs_epi16(_mm256_unpacklo_epi8(a, b), tap[p]));
             high = _mm256_add_epi16(high, _mm256_maddubs_epi16(_mm256_unpackhi_epi8(a, b), tap[p]));
         }
-        __m256i t = _mm256_mulhi_epu16(_mm256_slli_epi16(low, 1), magic);
-        low = _mm256_add_epi16(_mm256_add_epi16(_mm256_mulhi_epu16(t, shift), _mm256_and_si256(t, keep)), add);
-        t = _mm256_mulhi_epu16(_mm256_slli_epi16(high, 1), magic);
-        high = _mm256_add_epi16(_mm256_add_epi16(_mm256_mulhi_epu16(t, shift), _mm256_and_si256(t, keep)), add);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(low, high));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                            _mm256_packus_epi16(DivideSums256(low, divisors), DivideSums256(high, divisors)));
     }
     CombineLines<N>(in, n, i, count, out, v, kernels, offset);
 }
