@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "filters/shared/YccFrame.h"
 #include "standin/core/Frame.h"
@@ -86,6 +87,26 @@ TEST(YccFrame, WholeFramesInPlaceAndAlpha)
     for (int y = 0; y < 9; ++y)
         for (int x = 0; x < 17; ++x)
             ASSERT_EQ(separate.At(x, y), FromYcc(ToYcc(src.At(x, y)))) << x << "," << y;
+}
+
+// The frame loops against the per-pixel formulas for every colour and every YCbCr triple, with
+// the alpha byte varying too.
+TEST(YccFrame, FrameLoopsMatchTheFormulasEverywhere)
+{
+    std::vector<uint32_t> frame(256 * 256), converted(256 * 256);
+    for (uint32_t high = 0; high < 256; ++high) {
+        for (uint32_t i = 0; i < 256 * 256; ++i)
+            frame[i] = (i * 37u & 0xFF) << 24 | high << 16 | i;
+        const uint8_t* in = reinterpret_cast<const uint8_t*>(frame.data());
+        uint8_t* out = reinterpret_cast<uint8_t*>(converted.data());
+        ConvertFrameToYcc(in, out, 256, 256, 1024);
+        for (uint32_t i = 0; i < 256 * 256; ++i)
+            ASSERT_EQ(converted[i], YccOfPixel(frame[i])) << std::hex << frame[i];
+        converted = frame;
+        ConvertFrameFromYcc(out, 256, 256, 1024);
+        for (uint32_t i = 0; i < 256 * 256; ++i)
+            ASSERT_EQ(converted[i], RgbOfYccPixel(frame[i])) << std::hex << frame[i];
+    }
 }
 
 TEST(YccFrame, ChannelMasksOfTheYccModesAndDamagedChoices)
