@@ -1,6 +1,7 @@
-// The 5-tap convolution passes over whole frames (ConvolveRows into the destination, then
-// ConvolveColumns in place, the skin detail blur's form), in ms per frame and as a ratio to a
-// plain copy of the same frame timed in the same run.
+// The shared frame passes over whole frames, in ms per frame and as a ratio to a plain copy of the
+// same frame timed in the same run: the 5-tap convolution pair (ConvolveRows into the
+// destination, then ConvolveColumns in place, the skin detail blur's form) for each code, and the
+// YCbCr round trip of the Luma and Chroma modes.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "filters/shared/Convolution.h"
+#include "filters/shared/YccFrame.h"
 
 namespace {
 
@@ -37,22 +39,13 @@ double SecondsPerCall(F f, int calls)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / calls;
 }
 
-void Box5Frame(benchmark::State& state, ConvolutionCode code)
+// Times work() once per iteration, then 50 copies of the frame, and reports both.
+template <typename Work>
+void MeasureAgainstCopy(benchmark::State& state, BenchMap& src, BenchMap& dst, Work work)
 {
-    const int32_t width = int32_t(state.range(0)), height = int32_t(state.range(1));
-    BenchMap src(width, height), dst(width, height);
     std::mt19937 rng(1);
     for (uint32_t& p : src.pixels)
         p = static_cast<uint32_t>(rng());
-    if (!ConvolutionCodeAvailable(code)) {
-        state.SkipWithError("not on this processor");
-        return;
-    }
-    auto blur = [&] {
-        ConvolveRowsUsing(code, &src.cell, &dst.cell, 5, kIdentity5, kBox5, kBox5, kBox5, 0);
-        ConvolveColumnsUsing(code, &dst.cell, &dst.cell, 5, kIdentity5, kBox5, kBox5, kBox5, 0);
-        benchmark::DoNotOptimize(dst.pixels.data());
-    };
     auto copy = [&] {
         std::memcpy(dst.pixels.data(), src.pixels.data(), src.pixels.size() * 4);
         benchmark::DoNotOptimize(dst.pixels.data());
@@ -61,13 +54,36 @@ void Box5Frame(benchmark::State& state, ConvolutionCode code)
     double total = 0;
     int64_t frames = 0;
     for (auto _ : state) {
-        total += SecondsPerCall(blur, 1);
+        total += SecondsPerCall(work, 1);
+        benchmark::DoNotOptimize(dst.pixels.data());
         ++frames;
     }
     const double copySeconds = SecondsPerCall(copy, 50);
     state.counters["ms_per_frame"] = 1e3 * total / double(frames);
     state.counters["copy_ms"] = 1e3 * copySeconds;
     state.counters["x_copy"] = total / double(frames) / copySeconds;
+}
+
+void Box5Frame(benchmark::State& state, ConvolutionCode code)
+{
+    if (!ConvolutionCodeAvailable(code)) {
+        state.SkipWithError("not on this processor");
+        return;
+    }
+    BenchMap src(int32_t(state.range(0)), int32_t(state.range(1))), dst(int32_t(state.range(0)), int32_t(state.range(1)));
+    MeasureAgainstCopy(state, src, dst, [&] {
+        ConvolveRowsUsing(code, &src.cell, &dst.cell, 5, kIdentity5, kBox5, kBox5, kBox5, 0);
+        ConvolveColumnsUsing(code, &dst.cell, &dst.cell, 5, kIdentity5, kBox5, kBox5, kBox5, 0);
+    });
+}
+
+void BM_YccRoundTrip(benchmark::State& state)
+{
+    BenchMap src(int32_t(state.range(0)), int32_t(state.range(1))), dst(int32_t(state.range(0)), int32_t(state.range(1)));
+    MeasureAgainstCopy(state, src, dst, [&] {
+        ConvertFrameToYcc(src.pm.pixels, dst.pm.pixels, src.pm.bounds.right, src.pm.bounds.bottom, src.pm.rowBytes);
+        ConvertFrameFromYcc(dst.pm.pixels, dst.pm.bounds.right, dst.pm.bounds.bottom, dst.pm.rowBytes);
+    });
 }
 
 void BM_Box5RowsColumns(benchmark::State& state) { Box5Frame(state, ConvolutionCode::kFastest); }
@@ -77,6 +93,7 @@ void BM_Box5RowsColumnsPlainLoop(benchmark::State& state) { Box5Frame(state, Con
 BENCHMARK(BM_Box5RowsColumns)->Args({720, 486})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Box5RowsColumnsSse2)->Args({720, 486})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Box5RowsColumnsPlainLoop)->Args({720, 486})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_YccRoundTrip)->Args({720, 486})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
