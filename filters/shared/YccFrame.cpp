@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "filters/shared/YccTables.h"
 #include "host/PixelMap.h"
 
@@ -35,53 +39,41 @@ uint32_t RgbOfYccPixel(uint32_t p)
 
 namespace {
 
-// The frame loops read the same table entries packed three to a word, 10 bits a field, so that
-// a pixel takes two or three reads instead of nine or four. Each field of a pixel's summed word is
-// a biased value within 0..1023 whatever the pixel, so the fields never carry or borrow into each
-// other.
-//
-// To YCbCr: word = F[R] + F[256 + G] + F[512 + B] with fields Y (bits 0-9), Cb + 256 (10-19) and
-// Cr + 256 (20-29); the partials are Lw, and for Cb 128 - Ct[R], 128 - Ct[256 + G],
-// Ct[512 + B] + 128, for Cr Ct[768 + R] + 128, 128 - Ct[1024 + G], 128 - Ct[1280 + B], all >= 0.
-// The low byte of each field is the value.
-//
-// To RGB: word = Y x 0x100401 + I[Cr] + I[256 + Cb] with fields R + 512, G + 512, B + 512 before
-// clamping (each Y plus terms in -227..480, so 285..992), then clamped to 0..255 by a table over
-// 0..1023; I[Cr] holds It[Cr], -It[512 + Cr] and the biases, I[256 + Cb] -It[256 + Cb] and
-// It[768 + Cb].
-struct PackedYccTables {
-    uint32_t toYcc[3 * 256];
-    uint32_t toRgb[2 * 256];
-    uint8_t clamp[1024];
+#if defined(__SSE2__)
+// The vector loops, four pixels at a time in 32-bit lanes: each table read becomes its exact
+// fixed-point form (YccFixedTerm) computed with one multiply-add of the 16-bit pair (x, 1) and an
+// arithmetic shift, so the bytes are those of the per-pixel formulas (a test checks every input).
+struct FixedTerms {
+    __m128i factors[kYccFixedTermCount];  // (multiplier, addend) in every lane
+    __m128i shifts[kYccFixedTermCount];
 };
 
-// low + middle x 2^10 + high x 2^20, modulo 2^32: a field may be negative in one word, as long as
-// its sum over the words of a pixel lies in 0..1023.
-uint32_t Fields(int32_t low, int32_t middle, int32_t high)
+const FixedTerms& Terms()
 {
-    return uint32_t(low) + (uint32_t(middle) << 10) + (uint32_t(high) << 20);
-}
-
-const PackedYccTables& Packed()
-{
-    static const PackedYccTables tables = [] {
-        PackedYccTables t{};
-        const uint8_t* lw = GetLumaWeightTable();
-        const uint8_t* ct = GetYccChromaTable();
-        const int16_t* it = GetYccInverseTable();
-        for (int v = 0; v < 256; ++v) {
-            t.toYcc[v] = Fields(lw[v], 128 - ct[v], ct[768 + v] + 128);
-            t.toYcc[256 + v] = Fields(lw[256 + v], 128 - ct[256 + v], 128 - ct[1024 + v]);
-            t.toYcc[512 + v] = Fields(lw[512 + v], ct[512 + v] + 128, 128 - ct[1280 + v]);
-            t.toRgb[v] = Fields(512 + it[v], 512 - it[512 + v], 512);  // by Cr
-            t.toRgb[256 + v] = Fields(0, -it[256 + v], it[768 + v]);   // by Cb
+    static const FixedTerms terms = [] {
+        FixedTerms t;
+        for (int i = 0; i < kYccFixedTermCount; ++i) {
+            const YccFixedTerm& f = kYccFixedTerms[i];
+            t.factors[i] = _mm_set1_epi32(int32_t(uint16_t(f.multiplier)) | int32_t(uint32_t(uint16_t(f.addend)) << 16));
+            t.shifts[i] = _mm_cvtsi32_si128(f.shift);
         }
-        for (int f = 0; f < 1024; ++f)
-            t.clamp[f] = uint8_t(std::clamp(f - 512, 0, 255));
         return t;
     }();
-    return tables;
+    return terms;
 }
+
+// Term i of the lanes' values x (each -32768..32767, here -128..255), given as the pairs (x, 1).
+inline __m128i Term(const FixedTerms& t, int i, __m128i pairs)
+{
+    return _mm_sra_epi32(_mm_madd_epi16(pairs, t.factors[i]), t.shifts[i]);
+}
+
+// The lanes' low 16 bits with 1 above them: the (x, 1) pairs of Term.
+inline __m128i Pairs(__m128i x)
+{
+    return _mm_or_si128(_mm_and_si128(x, _mm_set1_epi32(0xFFFF)), _mm_set1_epi32(0x10000));
+}
+#endif
 
 PixelMap MapOf(const uint8_t* pixels, int32_t width, int32_t height, int32_t rowBytes)
 {
@@ -100,15 +92,29 @@ void ConvertFrameToYcc(const uint8_t* srcPixels, uint8_t* dstPixels, int32_t wid
     const PixelMap src = MapOf(srcPixels, width, height, rowBytes), dst = MapOf(dstPixels, width, height, rowBytes);
     if (src.Empty() || dst.Empty())
         return;
-    const uint32_t* f = Packed().toYcc;
     for (int32_t y = 0; y < height; ++y) {
         const uint32_t* in = src.Row(y);
         uint32_t* out = dst.Row(y);
-        for (int32_t x = 0; x < width; ++x) {
-            const uint32_t p = in[x];
-            const uint32_t w = f[(p >> 16) & 0xFF] + f[256 + ((p >> 8) & 0xFF)] + f[512 + (p & 0xFF)];
-            out[x] = (p & 0xFF000000u) | (w & 0xFF) << 16 | ((w >> 10) & 0xFF) << 8 | ((w >> 20) & 0xFF);
+        int32_t x = 0;
+#if defined(__SSE2__)
+        const FixedTerms& t = Terms();
+        const __m128i byte = _mm_set1_epi32(0xFF), bias = _mm_set1_epi32(128), alpha = _mm_set1_epi32(int32_t(0xFF000000u));
+        for (; x + 4 <= width; x += 4) {
+            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+            const __m128i r = Pairs(_mm_and_si128(_mm_srli_epi32(p, 16), byte));
+            const __m128i g = Pairs(_mm_and_si128(_mm_srli_epi32(p, 8), byte));
+            const __m128i b = Pairs(_mm_and_si128(p, byte));
+            const __m128i luma = _mm_add_epi32(_mm_add_epi32(Term(t, 0, r), Term(t, 1, g)), Term(t, 2, b));
+            const __m128i cb = _mm_add_epi32(_mm_sub_epi32(_mm_sub_epi32(Term(t, 5, b), Term(t, 3, r)), Term(t, 4, g)), bias);
+            const __m128i cr = _mm_add_epi32(_mm_sub_epi32(_mm_sub_epi32(Term(t, 6, r), Term(t, 7, g)), Term(t, 8, b)), bias);
+            // Y, Cb and Cr are 0..255 here, so the low bytes are the values themselves.
+            const __m128i q = _mm_or_si128(_mm_or_si128(_mm_and_si128(p, alpha), _mm_slli_epi32(luma, 16)),
+                                           _mm_or_si128(_mm_slli_epi32(cb, 8), cr));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), q);
         }
+#endif
+        for (; x < width; ++x)
+            out[x] = YccOfPixel(in[x]);
     }
 }
 
@@ -117,14 +123,28 @@ void ConvertFrameFromYcc(uint8_t* pixels, int32_t width, int32_t height, int32_t
     const PixelMap frame = MapOf(pixels, width, height, rowBytes);
     if (frame.Empty())
         return;
-    const PackedYccTables& t = Packed();
     for (int32_t y = 0; y < height; ++y) {
         uint32_t* row = frame.Row(y);
-        for (int32_t x = 0; x < width; ++x) {
-            const uint32_t p = row[x];
-            const uint32_t w = ((p >> 16) & 0xFF) * 0x100401u + t.toRgb[p & 0xFF] + t.toRgb[256 + ((p >> 8) & 0xFF)];
-            row[x] = (p & 0xFF000000u) | uint32_t(t.clamp[w & 0x3FF]) << 16 | uint32_t(t.clamp[(w >> 10) & 0x3FF]) << 8 |
-                     t.clamp[(w >> 20) & 0x3FF];
+        int32_t x = 0;
+#if defined(__SSE2__)
+        const FixedTerms& t = Terms();
+        const __m128i byte = _mm_set1_epi32(0xFF), bias = _mm_set1_epi32(128);
+        for (; x + 4 <= width; x += 4) {
+            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+            const __m128i luma = _mm_and_si128(_mm_srli_epi32(p, 16), byte);
+            const __m128i cb = Pairs(_mm_sub_epi32(_mm_and_si128(_mm_srli_epi32(p, 8), byte), bias));
+            const __m128i cr = Pairs(_mm_sub_epi32(_mm_and_si128(p, byte), bias));
+            const __m128i r = _mm_add_epi32(luma, Term(t, 9, cr));
+            const __m128i g = _mm_sub_epi32(_mm_sub_epi32(luma, Term(t, 10, cb)), Term(t, 11, cr));
+            const __m128i b = _mm_add_epi32(luma, Term(t, 12, cb));
+            // Packing saturates each colour to 0..255 (they lie in -227..480) and gives the bytes
+            // as blue x 4, red x 4, green x 4, alpha x 4; two unpacks put them back in pixel order.
+            const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(b, r), _mm_packs_epi32(g, _mm_srli_epi32(p, 24)));
+            const __m128i pairs = _mm_unpacklo_epi8(bytes, _mm_srli_si128(bytes, 8));  // b g, ..., r a, ...
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_unpacklo_epi16(pairs, _mm_srli_si128(pairs, 8)));
         }
+#endif
+        for (; x < width; ++x)
+            row[x] = RgbOfYccPixel(row[x]);
     }
 }
