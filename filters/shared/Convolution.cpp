@@ -427,24 +427,15 @@ bool ConvolutionCodeAvailable(ConvolutionCode code)
     return false;
 }
 
-// Entered from the host's thread, whose stack may be aligned to 4 bytes only in the 32-bit build:
-// realign it for the vector registers kept on the stack.
-#if defined(__i386__)
-#define TW_HOST_ENTRY __attribute__((force_align_arg_pointer))
-#else
-#define TW_HOST_ENTRY
-#endif
-
-TW_HOST_ENTRY void ConvolveRowsUsing(ConvolutionCode code, PixMapHandle src, PixMapHandle dst, int32_t taps,
-                                     ConvolutionKernel alpha, ConvolutionKernel red, ConvolutionKernel green,
-                                     ConvolutionKernel blue, int32_t offset)
+void ConvolveRowsUsing(ConvolutionCode code, PixMapHandle src, PixMapHandle dst, int32_t taps, ConvolutionKernel alpha,
+                       ConvolutionKernel red, ConvolutionKernel green, ConvolutionKernel blue, int32_t offset)
 {
     Convolve(code, src, dst, false, taps, Kernels{{blue, green, red, alpha}}, offset);
 }
 
-TW_HOST_ENTRY void ConvolveColumnsUsing(ConvolutionCode code, PixMapHandle src, PixMapHandle dst, int32_t taps,
-                                        ConvolutionKernel alpha, ConvolutionKernel red, ConvolutionKernel green,
-                                        ConvolutionKernel blue, int32_t offset)
+void ConvolveColumnsUsing(ConvolutionCode code, PixMapHandle src, PixMapHandle dst, int32_t taps,
+                          ConvolutionKernel alpha, ConvolutionKernel red, ConvolutionKernel green,
+                          ConvolutionKernel blue, int32_t offset)
 {
     Convolve(code, src, dst, true, taps, Kernels{{blue, green, red, alpha}}, offset);
 }
