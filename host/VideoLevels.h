@@ -21,3 +21,12 @@ int32_t CodeToIre(int32_t code, int32_t white, int32_t black, int32_t blackSetti
 // Code value of an IRE level given in tenths of IRE, truncated toward zero, not clamped to
 // 0..255: (tenths / f) x 0.1 + (black - e / f) with the same f.
 int32_t IreTenthsToCode(int32_t tenths, int32_t white, int32_t black, int32_t blackSetting);
+
+// Composite gamut test of a pixel: 1 when its chroma amplitude C reaches from its luma Y past
+// either limit (C^2 > (code(first) - Y)^2 or C^2 > (Y - code(second))^2), else 0; the limits are
+// in IRE (the callers pass the preferences' gamut level and -25) and become code values with
+// code(L) = black + (L x (white - black) x 10 + 50) / (1000 - B10) - B10 x 255 / 1000 in
+// truncating integer arithmetic, B10 the black level in tenths of IRE. A pixel without chroma is
+// never out of range, and neither is any pixel when black sits at 100 IRE (no IRE scale).
+uint8_t IsCompositeOutOfRange(uint8_t red, uint8_t green, uint8_t blue, int32_t firstLimitIre,
+                              int32_t secondLimitIre, int32_t white, int32_t black, int32_t blackSetting);

@@ -27,18 +27,41 @@
 
 #include "bench/peer/FrameTiming.h"
 #include "standin/core/Frame.h"
+#include "standin/core/StandinHeap.h"
+
+// The engines in this tree (each lands on its own; a missing one leaves its rows "not-built").
+#if __has_include("filters/adjust/AdjustRender.h")
+#define TW_HAVE_ADJUST 1
+#include "filters/adjust/AdjustRender.h"
+#endif
 
 namespace {
 
-// The frames an engine may read: the frame rendered and its neighbours in the clip.
-struct Clip {
+// What a render reads: the clip's parameter handle with the stored record (in the stand-in heap,
+// kept from render to render as the host keeps it with the clip), a per-instance handle for the
+// engines that cache work between renders (the host's instanceSlot), and the frame rendered with
+// its neighbours in the clip.
+struct BenchClip {
+    HostMemory mem;
+    MemHandle params = nullptr;
+    MemHandle instance = nullptr;
     PixelMap previous, current, next;
 };
 
-// Renders clip.current into dst with the stored record; null where the engine is not built yet.
-using RenderFn = void (*)(const std::vector<uint8_t>& record, const Clip& clip, const PixelMap& dst);
+// Renders clip.current into dst; null where the engine is not built yet.
+using RenderFn = void (*)(BenchClip& clip, const PixelMap& dst);
 
+#if TW_HAVE_ADJUST
+// The host's render road: an unstamped upgrade check and the curve tables rebuilt in the handle
+// only when the values changed (the first, untimed render builds them).
+void RenderAdjust(BenchClip& clip, const PixelMap& dst)
+{
+    adjust::RenderClip(clip.mem, clip.params, clip.current, dst);
+}
+const RenderFn kAdjust = RenderAdjust;
+#else
 const RenderFn kAdjust = nullptr;
+#endif
 const RenderFn kGamut = nullptr;
 const RenderFn kSkinDetail = nullptr;
 const RenderFn kBlur = nullptr;
@@ -71,7 +94,8 @@ struct BenchRow {
 const BenchRow kRows[] = {
     {"adjust default", "adjust", kAdjust, 2.5, "lutrgb", "lutrgb=r=val*0.9+16:g=val*0.9+16:b=val*0.9+16", ""},
     {"adjust busy", "adjust", kAdjust, 2.5, "curves", "curves=preset=strong_contrast",
-     "rgb.gamma=120 red.gain=110 blue.pedestal=3 luma.kneeLevel=90 chroma.gain=120 saturation=130 hue=150"},
+     "rgb.gamma=130 rgb.kneeLevel=90 rgb.kneeSlope=50 red.gain=110 blue.pedestal=-4 luma.blackStretch=140 "
+     "chroma.gain=125 saturation=140 hue=150"},
     {"gamut limit", "gamut", kGamut, 4, "limiter", "limiter=min=16:max=235", "maxChromaLevel=100"},
     {"skin detail", "skindetail", kSkinDetail, 15, "avgblur+hsvkey+maskedmerge",
      "[0:v]format=yuva444p,split=3[a][b][c];[b]avgblur=sizeX=2:sizeY=2[bl];"
@@ -156,16 +180,28 @@ int TimeRow(const BenchRow& row, const char* recordPath, int32_t width, int32_t 
         return 1;
     }
     const std::vector<uint8_t> record{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    StandinHeap heap;
+    heap.Install();
+    BenchClip clip;
+    clip.mem = StandinHeap::Services();
+    clip.params = clip.mem.newHandle(int32_t(record.size()));
+    if (clip.params == nullptr) {
+        std::fprintf(stderr, "peer_bench: no parameter handle\n");
+        return 1;
+    }
+    std::memcpy(*clip.params, record.data(), record.size());
     const Frame previous = MakeTestFrame(width, height, 0), current = MakeTestFrame(width, height, 1),
                 next = MakeTestFrame(width, height, 2);
-    const Clip clip{previous.View(), current.View(), next.View()};
+    clip.previous = previous.View();
+    clip.current = current.View();
+    clip.next = next.View();
     Frame out(width, height), copy(width, height);
     using Clock = std::chrono::steady_clock;
     std::vector<double> ours, copies;
     for (long i = 0; i <= repeat; ++i) {
         PlainCopy(clip.current, out.View());  // the host hands over a copy of the source
         const Clock::time_point t0 = Clock::now();
-        row.render(record, clip, out.View());
+        row.render(clip, out.View());
         const Clock::time_point t1 = Clock::now();
         PlainCopy(clip.current, copy.View());
         const Clock::time_point t2 = Clock::now();

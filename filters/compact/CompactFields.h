@@ -41,16 +41,29 @@ enum : int32_t { kDefaultLevelsWhite = 255, kDefaultLevelsBlack = 0, kDefaultLev
 // rectangle (-1, 0, 0, 0). The levels are left alone: the dialog copies them from the
 // preferences right after. The separate-field form serves the bandwidth limit record.
 void InitViewFields(int32_t& splitPos, uint8_t& splitHorizontal, uint8_t& previewFloating, Rect32& previewRect);
+// The packed record's members may sit at unaligned addresses, so the two forms below go through
+// aligned locals instead of binding references to them.
 inline void InitViewFields(CompactViewFields& v)
 {
-    InitViewFields(v.splitPos, v.splitHorizontal, v.previewFloating, v.previewRect);
+    int32_t splitPos = v.splitPos;
+    uint8_t splitHorizontal = v.splitHorizontal, previewFloating = v.previewFloating;
+    Rect32 previewRect = v.previewRect;
+    InitViewFields(splitPos, splitHorizontal, previewFloating, previewRect);
+    v.splitPos = splitPos;
+    v.splitHorizontal = splitHorizontal;
+    v.previewFloating = previewFloating;
+    v.previewRect = previewRect;
 }
 
 // The levels as the preferences have them by default (for records made without a dialog).
 void SetDefaultLevels(int32_t& levelsWhite, int32_t& levelsBlack, int32_t& levelsBlackIre);
 inline void SetDefaultLevels(CompactViewFields& v)
 {
-    SetDefaultLevels(v.levelsWhite, v.levelsBlack, v.levelsBlackIre);
+    int32_t white = 0, black = 0, blackIre = 0;
+    SetDefaultLevels(white, black, blackIre);
+    v.levelsWhite = white;
+    v.levelsBlack = black;
+    v.levelsBlackIre = blackIre;
 }
 
 // The common start of a new record of a compact filter whose view fields are contiguous:

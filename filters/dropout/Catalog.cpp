@@ -1,3 +1,5 @@
 #include "tools/PluginCatalog.h"
 
-const PluginInfo kDropoutPlugin = {"dropout", "Fl-TWDropout", "TW Dropout", nullptr, false};
+#include "filters/dropout/DropoutRecord.h"
+
+const PluginInfo kDropoutPlugin = {"dropout", "Fl-TWDropout", "TW Dropout", &kDropoutLayout, true};

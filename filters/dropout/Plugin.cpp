@@ -1,20 +1,18 @@
-// Fl-TWDropout: the plug-in's entry point.
+// Fl-TWDropout: the plug-in's entry point, the compact xFilter over the dropout record.
 #include <windows.h>
 
+#include "filters/compact/CompactEntry.h"
+#include "filters/dropout/DropoutRecord.h"
 #include "host/win32/PluginEntry.h"
 
 void PluginAttach() {}
 void PluginDetach() {}
 
-// The render road of this filter is not built yet: a render leaves the host's frame alone.
+namespace {
+const CompactFilter kDropoutFilter = {int32_t(sizeof(DropoutParams)), dropout::ReadStored, dropout::RenderHook};
+}
+
 extern "C" int16_t __cdecl xFilter(int16_t selector, ClipHandle clip)
 {
-    switch (selector) {
-    case 0:
-        return 1;
-    case 1:
-        return RunSettingsDialog(clip);
-    default:
-        return 0;
-    }
+    return CompactXFilter(kDropoutFilter, selector, clip);
 }

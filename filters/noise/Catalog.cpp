@@ -1,3 +1,6 @@
 #include "tools/PluginCatalog.h"
 
-const PluginInfo kNoiseReductionPlugin = {"noise", "Fl-TWNoiseReduction", "TW Noise Reduction", nullptr, false};
+#include "filters/noise/NoiseRecord.h"
+
+const PluginInfo kNoiseReductionPlugin = {"noise", "Fl-TWNoiseReduction", "TW Noise Reduction", &kNoiseReductionLayout,
+                                          true};

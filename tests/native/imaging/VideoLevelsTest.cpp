@@ -57,4 +57,37 @@ TEST(VideoLevels, IreTenthsToCode)
         EXPECT_EQ(IreTenthsToCode(c.value, c.white, c.black, c.setting), c.expected) << c.what;
 }
 
+TEST(VideoLevels, IsCompositeOutOfRange)
+{
+    // Default levels: code(110) = (110 x 255 x 10 + 50) / 1000 = 280, code(-25) = -63700 / 1000 = -63.
+    // Studio levels at 7.5 IRE: code(110) = 16 + 240950 / 925 - 19 = 257, code(-25) = 16 - 59 - 19 = -62.
+    struct Case {
+        const char* what;
+        uint8_t r, g, b;
+        int32_t first, second, white, black, setting;
+        uint8_t expected;
+    } cases[] = {
+        // Red: Y 76, U -37, V 157, C^2 26018 > (76 + 63)^2 = 19321.
+        {"red reaches below -25", 255, 0, 0, 110, -25, 255, 0, 0, 1},
+        {"limits in either order", 255, 0, 0, -25, 110, 255, 0, 0, 1},
+        {"red, studio levels at 7.5", 255, 0, 0, 110, -25, 235, 16, 200, 1},
+        // Yellow: Y 226, U -111, V 26, C^2 12997 > (280 - 226)^2 = 2916.
+        {"yellow reaches past 110", 255, 255, 0, 110, -25, 255, 0, 0, 1},
+        // Y 83, U -9, V 40: C^2 1681, far from both limits.
+        {"muted red inside", 128, 64, 64, 110, -25, 255, 0, 0, 0},
+        // Y 149, U 0, V -131: C^2 17161 equals (280 - 149)^2, which does not count.
+        {"reaching exactly to the limit", 0, 225, 148, 110, -25, 255, 0, 0, 0},
+        // No chroma: never out, even with the luma itself beyond both limits.
+        {"white beyond the limits", 255, 255, 255, 50, 60, 255, 0, 0, 0},
+        {"black beyond the limits", 0, 0, 0, 50, 60, 255, 0, 0, 0},
+        // Unchecked level sets: black at 100 IRE (the divisor 1000 - B10 is 0) and values far out.
+        {"black at 100 IRE", 255, 0, 0, 110, -25, 255, 0, 100, 0},
+        {"huge black setting", 255, 0, 0, 110, -25, 255, 0, kMax, 0},
+        {"limits and span beyond int32", 255, 0, 0, kMax, kMin, kMax, kMin, 0, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsCompositeOutOfRange(c.r, c.g, c.b, c.first, c.second, c.white, c.black, c.setting), c.expected)
+            << c.what;
+}
+
 }  // namespace

@@ -1,0 +1,567 @@
+#include "filters/adjust/AdjustEngine.h"
+
+#include <cmath>
+#include <cstring>
+#include <initializer_list>
+
+#include "filters/adjust/CurveTables.h"
+#include "host/ColorTables.h"
+#include "host/VideoLevels.h"
+
+namespace adjust {
+namespace {
+
+inline int32_t Clamp255(int32_t v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
+
+// The colour tables: luma weights, chroma terms T0-T5 and the YUV-to-RGB terms I0-I3, these
+// centred so that they take a signed chroma value (-256..255).
+struct ColorTerms {
+    const uint8_t* lt;
+    const uint8_t* t0;
+    const uint8_t* t1;
+    const uint8_t* t2;
+    const uint8_t* t3;
+    const uint8_t* t4;
+    const uint8_t* t5;
+    const int16_t* i0;
+    const int16_t* i1;
+    const int16_t* i2;
+    const int16_t* i3;
+
+    ColorTerms()
+    {
+        lt = GetLumaWeightTable();
+        const uint8_t* t = GetChromaTermTable();
+        t0 = t, t1 = t + 256, t2 = t + 512, t3 = t + 768, t4 = t + 1024, t5 = t + 1280;
+        const int16_t* i = GetYuvToRgbTable();
+        i0 = i + 256, i1 = i + 768, i2 = i + 1280, i3 = i + 1792;
+    }
+    int32_t Y(int32_t r, int32_t g, int32_t b) const { return lt[r] + lt[256 + g] + lt[512 + b]; }
+    int32_t U(int32_t r, int32_t g, int32_t b) const { return t2[b] - t0[r] - t1[g]; }  // -111..111
+    int32_t V(int32_t r, int32_t g, int32_t b) const { return t3[r] - t4[g] - t5[b]; }  // -157..157
+};
+
+// U and V magnitudes through the chroma curve, on a 0..255 scale: 149212 and 105771 are 65536 x
+// 2.2768 and x 1.6139, which stretch |U| <= 111 and |V| <= 157 to about 252 and 253. With curve
+// entries in 0..255 the results stay within -112..112 and -158..158.
+constexpr int32_t kUStretch = 149212;
+constexpr int32_t kVStretch = 105771;
+
+inline int32_t ChromaThroughCurve(int32_t c, const uint8_t* curve, int32_t stretch)
+{
+    const int32_t m = c < 0 ? -c : c;
+    const int32_t v = (curve[(m * stretch) >> 16] * 65536) / stretch;
+    return c < 0 ? -v : v;
+}
+
+// Everything a call derives from the record before the first pixel.
+struct Prepared {
+    ColorTerms ct;
+    uint8_t curve[kCurveCount][kCurveEntries];  // the record's tables limited to 0..255
+    bool lumaIdentity = true;
+    bool chromaIdentity = true;
+    bool rotate = false;
+    bool saturate = false;
+    int32_t satMix[512];
+    // Rotation by the hue: Sn8/Cs8 for U (-128..127), Sn16/Cs16 for V (-256..255), centred.
+    int8_t sn8Store[256], cs8Store[256];
+    int16_t sn16Store[512], cs16Store[512];
+    const int8_t* sn8 = sn8Store + 128;
+    const int8_t* cs8 = cs8Store + 128;
+    const int16_t* sn16 = sn16Store + 256;
+    const int16_t* cs16 = cs16Store + 256;
+    // Hoisted lookups of the fast loops: rgb[red[i]] and the like.
+    uint8_t rgbOfRed[256], rgbOfGreen[256], rgbOfBlue[256];
+    // The luma and chroma sums packed per channel (through the channel curves): bits 0-20 the
+    // luma weight, 21-41 the U term + 256, 42-62 the V term + 256, so that one addition of three
+    // entries gives Y, U + 768 and V + 768 without carries between the lanes.
+    uint64_t yuvOfRed[256], yuvOfGreen[256], yuvOfBlue[256];
+    // The U and V terms of an adjusted colour for the rotation: bits 0-15 U term + 256, 16-31
+    // V term + 256.
+    uint32_t uvOfRed[256], uvOfGreen[256], uvOfBlue[256];
+    // The I terms of a chroma pair, fused with the chroma curve (curved) or without it (plain):
+    // for U the green and blue terms, for V the red and green terms.
+    struct TermPair {
+        int16_t first, second;
+    };
+    TermPair curvedUStore[256], curvedVStore[512], plainUStore[512], plainVStore[512];
+    const TermPair* curvedU = curvedUStore + 128;
+    const TermPair* curvedV = curvedVStore + 256;
+    const TermPair* plainU = plainUStore + 256;
+    const TermPair* plainV = plainVStore + 256;
+    // The rotation's products: for U (Cs8, Sn8), for V (-Sn16, Cs16), so that U' and V' are one
+    // sum of two pairs.
+    TermPair rotUStore[256], rotVStore[512];
+    const TermPair* rotU = rotUStore + 128;
+    const TermPair* rotV = rotVStore + 256;
+    // satMix of the clamped channel for every unclamped one (-768..1023).
+    int32_t satOfStore[1792];
+    const int32_t* satOf = satOfStore + 768;
+
+    // colourSteps false: only the channel, luma and chroma curves (the sample's own rotation
+    // and saturation are computed in floating point).
+    Prepared(const AdjustParams& p, bool colourSteps);
+};
+
+// The hue angle in radians: minus the remainder of the tenths of a degree (sign of `hue`).
+double HueAngle(int32_t hue) { return -double(hue % 3600) * 0.01745329 * 0.1; }
+
+Prepared::Prepared(const AdjustParams& p, bool colourSteps)
+{
+    for (int32_t k = 0; k < kCurveCount; ++k)
+        for (int32_t i = 0; i < kCurveEntries; ++i) {
+            const int16_t v = p.curveTables[k][i];
+            curve[k][i] = uint8_t(v < 0 ? 0 : v > 255 ? 255 : v);  // a stored table can hold anything
+            if (k == kCurveLuma && v != i)
+                lumaIdentity = false;
+            if (k == kCurveChroma && v != i)
+                chromaIdentity = false;
+        }
+    for (int32_t i = 0; i < 512; ++i)
+        satMix[i] = p.satMix[i];
+    saturate = colourSteps && p.saturation != 100;
+    rotate = colourSteps && p.hue != 0;
+    if (rotate) {
+        const double theta = HueAngle(p.hue);
+        const double s = std::sin(theta), c = std::cos(theta);
+        for (int32_t i = -128; i < 128; ++i) {
+            sn8Store[i + 128] = int8_t(s * i);
+            cs8Store[i + 128] = int8_t(c * i);
+        }
+        for (int32_t j = -256; j < 256; ++j) {
+            sn16Store[j + 256] = int16_t(s * j);
+            cs16Store[j + 256] = int16_t(c * j);
+        }
+    }
+    const uint8_t* rgb = curve[kCurveRgb];
+    for (int32_t i = 0; i < 256; ++i) {
+        rgbOfRed[i] = rgb[curve[kCurveRed][i]];
+        rgbOfGreen[i] = rgb[curve[kCurveGreen][i]];
+        rgbOfBlue[i] = rgb[curve[kCurveBlue][i]];
+    }
+    const ColorTerms& c = ct;
+    auto yuv = [](int32_t y, int32_t u, int32_t v) {
+        return uint64_t(y) | uint64_t(u + 256) << 21 | uint64_t(v + 256) << 42;
+    };
+    auto uv = [](int32_t u, int32_t v) { return uint32_t(u + 256) | uint32_t(v + 256) << 16; };
+    for (int32_t i = 0; i < 256; ++i) {
+        const int32_t r1 = rgbOfRed[i], g1 = rgbOfGreen[i], b1 = rgbOfBlue[i];
+        yuvOfRed[i] = yuv(c.lt[r1], -c.t0[r1], c.t3[r1]);
+        yuvOfGreen[i] = yuv(c.lt[256 + g1], -c.t1[g1], -c.t4[g1]);
+        yuvOfBlue[i] = yuv(c.lt[512 + b1], c.t2[b1], -c.t5[b1]);
+        uvOfRed[i] = uv(-c.t0[i], c.t3[i]);
+        uvOfGreen[i] = uv(-c.t1[i], -c.t4[i]);
+        uvOfBlue[i] = uv(c.t2[i], -c.t5[i]);
+    }
+    for (int32_t u = -128; u < 128; ++u) {
+        const int32_t curved = u < -111 || u > 111 ? 0 : ChromaThroughCurve(u, curve[kCurveChroma], kUStretch);
+        curvedUStore[u + 128] = TermPair{c.i1[curved], c.i3[curved]};
+        rotUStore[u + 128] = rotate ? TermPair{cs8[u], sn8[u]} : TermPair{0, 0};
+    }
+    for (int32_t v = -256; v < 256; ++v) {
+        const int32_t curved = v < -157 || v > 157 ? 0 : ChromaThroughCurve(v, curve[kCurveChroma], kVStretch);
+        curvedVStore[v + 256] = TermPair{c.i0[curved], c.i2[curved]};
+        plainUStore[v + 256] = TermPair{c.i1[v], c.i3[v]};
+        plainVStore[v + 256] = TermPair{c.i0[v], c.i2[v]};
+        rotVStore[v + 256] = rotate ? TermPair{int16_t(-sn16[v]), cs16[v]} : TermPair{0, 0};
+    }
+    for (int32_t x = -768; x < 1024; ++x)
+        satOfStore[x + 768] = satMix[Clamp255(x)];
+}
+
+// Which pixel steps run, as bits: the colour rebuilt from the luma (luma or chroma curve not
+// the identity), the chroma curve, the rotation, the saturation.
+enum : int32_t { kStepRebuild = 1, kStepChroma = 2, kStepRotate = 4, kStepSaturate = 8 };
+
+// The pixel steps for one source pixel, one lookup at a time as they are defined; y1 receives
+// the adjusted luma. The reference of the fast kernels, and the sample's first three steps.
+inline uint32_t AdjustPixel(const Prepared& t, uint32_t s, int32_t& y1)
+{
+    const ColorTerms& ct = t.ct;
+    const int32_t r = (s >> 16) & 0xFF, g = (s >> 8) & 0xFF, b = s & 0xFF;
+    const uint8_t* rgb = t.curve[kCurveRgb];
+    int32_t r1 = rgb[t.curve[kCurveRed][r]], g1 = rgb[t.curve[kCurveGreen][g]], b1 = rgb[t.curve[kCurveBlue][b]];
+    const int32_t yy = t.curve[kCurveLuma][ct.Y(r1, g1, b1)];
+    y1 = yy;
+    if (!t.lumaIdentity || !t.chromaIdentity) {
+        int32_t u = ct.U(r1, g1, b1), v = ct.V(r1, g1, b1);
+        if (!t.chromaIdentity) {
+            u = ChromaThroughCurve(u, t.curve[kCurveChroma], kUStretch);
+            v = ChromaThroughCurve(v, t.curve[kCurveChroma], kVStretch);
+        }
+        r1 = Clamp255(yy + ct.i0[v]);
+        g1 = Clamp255(yy + ct.i1[u] + ct.i2[v]);
+        b1 = Clamp255(yy + ct.i3[u]);
+    }
+    if (t.rotate) {
+        // |U'| and |V'| stay below sqrt(111^2 + 157^2) < 193, inside the I tables.
+        const int32_t u = ct.U(r1, g1, b1), v = ct.V(r1, g1, b1);
+        const int32_t ur = t.cs8[u] - t.sn16[v];
+        const int32_t vr = t.sn8[u] + t.cs16[v];
+        r1 = Clamp255(yy + ct.i0[vr]);
+        g1 = Clamp255(yy + ct.i1[ur] + ct.i2[vr]);
+        b1 = Clamp255(yy + ct.i3[ur]);
+    }
+    if (t.saturate) {
+        const int32_t m = t.satMix[256 + yy];
+        r1 = Clamp255(m + t.satMix[r1]);
+        g1 = Clamp255(m + t.satMix[g1]);
+        b1 = Clamp255(m + t.satMix[b1]);
+    }
+    return (s & 0xFF000000u) | uint32_t(r1) << 16 | uint32_t(g1) << 8 | uint32_t(b1);
+}
+
+// The pixel steps with the fused tables (each equal to the lookups it replaces), the steps fixed
+// at compile time. Chroma values stay inside the tables: U, V of a colour within -111..111 and
+// -157..157, after the chroma curve within -112..112 and -158..158, after the rotation below 193.
+template <int32_t Steps>
+inline uint32_t AdjustPixelFast(const Prepared& t, uint32_t s, int32_t& y1)
+{
+    const int32_t r = (s >> 16) & 0xFF, g = (s >> 8) & 0xFF, b = s & 0xFF;
+    const uint64_t sum = t.yuvOfRed[r] + t.yuvOfGreen[g] + t.yuvOfBlue[b];
+    const int32_t yy = t.curve[kCurveLuma][sum & 0x1FFFFF];
+    y1 = yy;
+    // Channel offsets from the luma: the colour is (yy + dr, yy + dg, yy + db) before its clamp.
+    int32_t dr, dg, db;
+    if (Steps & kStepRebuild) {
+        const int32_t u = int32_t((sum >> 21) & 0x1FFFFF) - 768, v = int32_t(sum >> 42) - 768;
+        const Prepared::TermPair tu = (Steps & kStepChroma) ? t.curvedU[u] : t.plainU[u];
+        const Prepared::TermPair tv = (Steps & kStepChroma) ? t.curvedV[v] : t.plainV[v];
+        dr = tv.first, dg = tu.first + tv.second, db = tu.second;
+    } else {
+        dr = t.rgbOfRed[r] - yy, dg = t.rgbOfGreen[g] - yy, db = t.rgbOfBlue[b] - yy;
+    }
+    if (Steps & kStepRotate) {
+        const int32_t r2 = Clamp255(yy + dr), g2 = Clamp255(yy + dg), b2 = Clamp255(yy + db);
+        const uint32_t uv = t.uvOfRed[r2] + t.uvOfGreen[g2] + t.uvOfBlue[b2];
+        const Prepared::TermPair pu = t.rotU[int32_t(uv & 0xFFFF) - 768], pv = t.rotV[int32_t(uv >> 16) - 768];
+        const Prepared::TermPair tu = t.plainU[pu.first + pv.first], tv = t.plainV[pu.second + pv.second];
+        dr = tv.first, dg = tu.first + tv.second, db = tu.second;
+    }
+    int32_t r4, g4, b4;
+    if (Steps & kStepSaturate) {
+        const int32_t m = t.satMix[256 + yy];
+        r4 = Clamp255(m + t.satOf[yy + dr]), g4 = Clamp255(m + t.satOf[yy + dg]), b4 = Clamp255(m + t.satOf[yy + db]);
+    } else {
+        r4 = Clamp255(yy + dr), g4 = Clamp255(yy + dg), b4 = Clamp255(yy + db);
+    }
+    return (s & 0xFF000000u) | uint32_t(r4) << 16 | uint32_t(g4) << 8 | uint32_t(b4);
+}
+
+// The picture area both maps have (the host's frames are always the same size).
+void CommonSize(const PixelMap& src, const PixelMap& dst, int32_t& w, int32_t& h)
+{
+    if (src.Empty() || dst.Empty()) {
+        w = h = 0;
+        return;
+    }
+    w = src.width < dst.width ? src.width : dst.width;
+    h = src.height < dst.height ? src.height : dst.height;
+}
+
+// The step-by-step loop: the reference of the fast ones.
+void AdjustRowsReference(const Prepared& t, const PixelMap& src, const PixelMap& dst, int32_t w, int32_t h)
+{
+    int32_t y1;
+    for (int32_t y = 0; y < h; ++y) {
+        const uint32_t* s = src.Row(y);
+        uint32_t* d = dst.Row(y);
+        for (int32_t x = 0; x < w; ++x)
+            d[x] = AdjustPixel(t, s[x], y1);
+    }
+}
+
+// The results of the most recent colours, direct-mapped by a hash of the 24-bit colour: a frame
+// repeats colours (flat areas, graphics, quantised gradients) far more often than it has new
+// ones, and a hit costs two loads instead of the whole chain of steps. The result does not
+// depend on alpha, which each pixel keeps.
+struct ColourCache {
+    static constexpr int32_t kBits = 12;
+    uint32_t key[1 << kBits];    // colour, or kEmpty
+    uint32_t value[1 << kBits];  // its adjusted colour
+    static constexpr uint32_t kEmpty = 0xFFFFFFFFu;  // no 24-bit colour has this value
+
+    ColourCache() { std::memset(key, 0xFF, sizeof key); }
+    static uint32_t Slot(uint32_t colour) { return (colour * 2654435761u) >> (32 - kBits); }
+};
+
+// One span of a row, through the cache when `cached`: the cached value keeps the adjusted
+// colour in its low 24 bits and the adjusted luma in its top byte, which `luma` receives per
+// pixel when given. Returns the number of pixels computed (cache misses).
+template <int32_t Steps>
+int32_t AdjustSpan(const Prepared& t, const uint32_t* s, uint32_t* d, int32_t n, ColourCache& cache, bool cached,
+                   uint8_t* luma)
+{
+    int32_t y1;
+    if (!cached) {
+        for (int32_t x = 0; x < n; ++x) {
+            d[x] = (s[x] & 0xFF000000u) | AdjustPixelFast<Steps>(t, s[x] & 0x00FFFFFFu, y1);
+            if (luma != nullptr)
+                luma[x] = uint8_t(y1);
+        }
+        return n;
+    }
+    int32_t misses = 0;
+    for (int32_t x = 0; x < n; ++x) {
+        const uint32_t colour = s[x] & 0x00FFFFFFu;
+        const uint32_t slot = ColourCache::Slot(colour);
+        if (cache.key[slot] != colour) {
+            cache.key[slot] = colour;
+            cache.value[slot] = AdjustPixelFast<Steps>(t, colour, y1) | uint32_t(y1) << 24;
+            ++misses;
+        }
+        const uint32_t v = cache.value[slot];
+        d[x] = (s[x] & 0xFF000000u) | (v & 0x00FFFFFFu);
+        if (luma != nullptr)
+            luma[x] = uint8_t(v >> 24);
+    }
+    return misses;
+}
+
+typedef int32_t (*SpanKernel)(const Prepared&, const uint32_t*, uint32_t*, int32_t, ColourCache&, bool, uint8_t*);
+
+// Whether the next span goes through the cache: not while most pixels miss it (noise, dense
+// gradients), where the lookups only add to the work; tried again every 16 spans.
+struct CachePolicy {
+    bool cached = true;
+    int32_t uncachedSpans = 0;
+
+    void Update(int32_t misses, int32_t n)
+    {
+        if (cached) {
+            cached = misses * 2 <= n;
+            uncachedSpans = 0;
+        } else if (++uncachedSpans == 16) {
+            cached = true;
+        }
+    }
+};
+
+// The cached, fused kernel with the record's steps fixed at compile time.
+SpanKernel PickSpanKernel(const Prepared& t)
+{
+    const int32_t steps = (t.lumaIdentity && t.chromaIdentity ? 0 : kStepRebuild) |
+                          (t.chromaIdentity ? 0 : kStepChroma) | (t.rotate ? kStepRotate : 0) |
+                          (t.saturate ? kStepSaturate : 0);
+    switch (steps) {
+    case 0: return AdjustSpan<0>;
+    case 1: return AdjustSpan<1>;
+    case 3: return AdjustSpan<3>;
+    case 4: return AdjustSpan<4>;
+    case 5: return AdjustSpan<5>;
+    case 7: return AdjustSpan<7>;
+    case 8: return AdjustSpan<8>;
+    case 9: return AdjustSpan<9>;
+    case 11: return AdjustSpan<11>;
+    case 12: return AdjustSpan<12>;
+    case 13: return AdjustSpan<13>;
+    default: return AdjustSpan<15>;  // 15; the chroma curve never comes without the rebuild
+    }
+}
+
+bool IsFastPath(const Prepared& t) { return !t.saturate && !t.rotate && t.lumaIdentity && t.chromaIdentity; }
+
+// A pair of masks (result and source) laid out as the result mask's header says, when both
+// blocks hold every row of it and it covers the frame.
+struct MaskPair {
+    uint8_t* dst = nullptr;
+    uint8_t* src = nullptr;
+    int64_t rowBytes = 0;
+    int64_t rows = 0;
+    bool usable = false;
+
+    MaskPair(const MaskBuffer& d, const MaskBuffer& s, int32_t w, int32_t h)
+    {
+        if (d.buffer == nullptr || s.buffer == nullptr || d.bytes < int32_t(sizeof(BitmapBuffer)))
+            return;
+        const BitmapHeader& header = d.buffer->header;
+        if (header.width < w || header.height < h || header.bitCount == 0)
+            return;
+        rowBytes = (int64_t(header.bitCount) * header.width + 15) / 16 * 2;  // as BitmapRowBytes, in 64 bits
+        rows = header.height;
+        const int64_t need = int64_t(sizeof(BitmapBuffer)) + rowBytes * rows;
+        if (need > d.bytes || need > s.bytes)
+            return;
+        dst = BitmapRows(d.buffer), src = BitmapRows(s.buffer), usable = true;
+    }
+    void Clear() const
+    {
+        std::memset(dst, 0, size_t(rowBytes * rows));
+        std::memset(src, 0, size_t(rowBytes * rows));
+    }
+    // Picture row y, top row first.
+    void Mark(uint8_t* rowsStart, int32_t x, int32_t y) const { rowsStart[y * rowBytes + x / 8] |= MaskBit(x); }
+};
+
+void AnalyseFrame(const Prepared& t, const PixelMap& src, const PixelMap& dst, int32_t w, int32_t h,
+                  const AdjustAnalysis& a, const AdjustParams& p, const VideoLevels& lv)
+{
+    const ColorTerms& ct = t.ct;
+    const MaskPair zebra(a.zebraDst, a.zebraSrc, w, h);
+    const MaskPair gamut(a.gamutDst, a.gamutSrc, w, h);
+    const bool markZebra = a.zebraEnable && zebra.usable;
+    const bool markGamut = a.gamutEnable && gamut.usable;
+    if (markZebra)
+        zebra.Clear();
+    if (markGamut)
+        gamut.Clear();
+    if (a.zebraFound)
+        *a.zebraFound = 0;
+    if (a.gamutFound)
+        *a.gamutFound = 0;
+    int64_t level = int64_t(a.zebraLevel) * 255 / 100;
+    const int32_t threshold = int32_t(level < INT32_MIN ? INT32_MIN : level > INT32_MAX ? INT32_MAX : level);
+
+    int32_t minR = 256, minG = 256, minB = 256, minY = 256, maxR = -1, maxG = -1, maxB = -1, maxY = -1;
+    uint64_t sumR = 0, sumG = 0, sumB = 0, sumY = 0;
+    const SpanKernel kernel = PickSpanKernel(t);
+    ColourCache cache;
+    CachePolicy policy;
+    constexpr int32_t kSpan = 1024;
+    uint8_t lumaSpan[kSpan];
+    for (int32_t y = 0; y < h; ++y) {
+        const uint32_t* s = src.Row(y);
+        uint32_t* d = dst.Row(y);
+        for (int32_t x = 0; x < w; ++x) {
+            if (x % kSpan == 0) {
+                const int32_t n = w - x < kSpan ? w - x : kSpan;
+                policy.Update(kernel(t, s + x, d + x, n, cache, policy.cached, lumaSpan), n);
+            }
+            const uint32_t out = d[x];
+            const int32_t y1 = lumaSpan[x % kSpan];
+            const int32_t r4 = (out >> 16) & 0xFF, g4 = (out >> 8) & 0xFF, b4 = out & 0xFF;
+            minR = r4 < minR ? r4 : minR, maxR = r4 > maxR ? r4 : maxR, sumR += uint32_t(r4);
+            minG = g4 < minG ? g4 : minG, maxG = g4 > maxG ? g4 : maxG, sumG += uint32_t(g4);
+            minB = b4 < minB ? b4 : minB, maxB = b4 > maxB ? b4 : maxB, sumB += uint32_t(b4);
+            minY = y1 < minY ? y1 : minY, maxY = y1 > maxY ? y1 : maxY, sumY += uint32_t(y1);
+            const int32_t r = (s[x] >> 16) & 0xFF, g = (s[x] >> 8) & 0xFF, b = s[x] & 0xFF;
+            if (markZebra) {
+                const bool resultHit = a.zebraType == 1 ? y1 >= threshold
+                                       : a.zebraType == 0 ? (r4 >= threshold || g4 >= threshold || b4 >= threshold)
+                                                          : false;
+                const bool sourceHit = a.zebraType == 1 ? ct.Y(r, g, b) >= threshold
+                                       : a.zebraType == 0 ? (r >= threshold || g >= threshold || b >= threshold)
+                                                          : false;
+                if (resultHit)
+                    zebra.Mark(zebra.dst, x, y);
+                if (sourceHit)
+                    zebra.Mark(zebra.src, x, y);
+                if ((resultHit || sourceHit) && a.zebraFound)
+                    *a.zebraFound = 1;
+            }
+            if (markGamut) {
+                const bool resultHit =
+                    IsCompositeOutOfRange(r4, g4, b4, a.gamutLevel, -25, lv.white, lv.black, lv.blackSetting) == 1;
+                const bool sourceHit =
+                    IsCompositeOutOfRange(r, g, b, a.gamutLevel, -25, lv.white, lv.black, lv.blackSetting) == 1;
+                if (resultHit)
+                    gamut.Mark(gamut.dst, x, y);
+                if (sourceHit)
+                    gamut.Mark(gamut.src, x, y);
+                if ((resultHit || sourceHit) && a.gamutFound)
+                    *a.gamutFound = 1;
+            }
+        }
+    }
+
+    if (a.stats == nullptr)
+        return;
+    SampleStatistics& st = *a.stats;
+    const uint64_t count = uint64_t(w > 0 ? w : 0) * uint64_t(h > 0 ? h : 0);
+    auto ire = [&lv](int32_t code) {
+        return int8_t(uint8_t(CodeToIre(code, lv.white, lv.black, lv.blackSetting) & 0xFF));
+    };
+    if (count == 0) {
+        // No pixels: zero figures rather than a division by zero.
+        for (uint8_t* slot : {st.minColor, st.maxColor, st.avgColor})
+            slot[1] = slot[2] = slot[3] = 0;
+        st.minIre = st.maxIre = st.avgIre = 0;
+    } else {
+        st.minColor[1] = uint8_t(minR), st.minColor[2] = uint8_t(minG), st.minColor[3] = uint8_t(minB);
+        st.maxColor[1] = uint8_t(maxR), st.maxColor[2] = uint8_t(maxG), st.maxColor[3] = uint8_t(maxB);
+        st.avgColor[1] = uint8_t(sumR / count), st.avgColor[2] = uint8_t(sumG / count);
+        st.avgColor[3] = uint8_t(sumB / count);
+        st.minIre = ire(minY);
+        st.maxIre = ire(maxY);
+        st.avgIre = ire(int32_t(sumY / count));
+    }
+    ProcessSample(st, p, a.gamutLevel, lv.white, lv.black, lv.blackSetting);
+}
+
+}  // namespace
+
+void AdjustFrame(const PixelMap& src, const PixelMap& dst, const AdjustParams& p, const AdjustAnalysis* analysis,
+                 int32_t white, int32_t black, int32_t blackSetting)
+{
+    int32_t w, h;
+    CommonSize(src, dst, w, h);
+    const Prepared t(p, true);
+    const bool analyse =
+        analysis != nullptr && (analysis->stats != nullptr || analysis->zebraEnable || analysis->gamutEnable);
+    if (analyse) {
+        AnalyseFrame(t, src, dst, w, h, *analysis, p, UsableLevels(white, black, blackSetting));
+        return;
+    }
+    if (!IsFastPath(t)) {
+        const SpanKernel kernel = PickSpanKernel(t);
+        ColourCache cache;
+        CachePolicy policy;
+        for (int32_t y = 0; y < h; ++y)
+            policy.Update(kernel(t, src.Row(y), dst.Row(y), w, cache, policy.cached, nullptr), w);
+        return;
+    }
+    // Channel curves only: three lookups per pixel.
+    for (int32_t y = 0; y < h; ++y) {
+        const uint32_t* s = src.Row(y);
+        uint32_t* d = dst.Row(y);
+        for (int32_t x = 0; x < w; ++x) {
+            const uint32_t v = s[x];
+            d[x] = (v & 0xFF000000u) | uint32_t(t.rgbOfRed[(v >> 16) & 0xFF]) << 16 |
+                   uint32_t(t.rgbOfGreen[(v >> 8) & 0xFF]) << 8 | t.rgbOfBlue[v & 0xFF];
+        }
+    }
+}
+
+void AdjustFrameReference(const PixelMap& src, const PixelMap& dst, const AdjustParams& p)
+{
+    int32_t w, h;
+    CommonSize(src, dst, w, h);
+    const Prepared t(p, true);
+    AdjustRowsReference(t, src, dst, w, h);
+}
+
+void ProcessSample(SampleStatistics& stats, const AdjustParams& p, int32_t gamutLevel, int32_t white, int32_t black,
+                   int32_t blackSetting)
+{
+    const VideoLevels lv = UsableLevels(white, black, blackSetting);
+    const Prepared t(p, false);
+    const ColorTerms& ct = t.ct;
+
+    int32_t y1;
+    const uint32_t in = uint32_t(stats.sampleColor[1]) << 16 | uint32_t(stats.sampleColor[2]) << 8 | stats.sampleColor[3];
+    const uint32_t out = AdjustPixel(t, in, y1);
+    int32_t r = (out >> 16) & 0xFF, g = (out >> 8) & 0xFF, b = out & 0xFF;
+
+    if (p.hue != 0) {
+        const double theta = HueAngle(p.hue);
+        const int32_t u = ct.U(r, g, b), v = ct.V(r, g, b);
+        const int32_t ur = int32_t(std::cos(theta) * u - std::sin(theta) * v);  // |ur|, |vr| < 193
+        const int32_t vr = int32_t(std::sin(theta) * u + std::cos(theta) * v);
+        r = Clamp255(y1 + ct.i0[vr]);
+        g = Clamp255(y1 + ct.i1[ur] + ct.i2[vr]);
+        b = Clamp255(y1 + ct.i3[ur]);
+    }
+    if (p.saturation != 100) {
+        const double s = p.saturation * 0.01;
+        auto mix = [&](int32_t c) {
+            const double v = std::trunc(c * s + y1 * (1.0 - s));
+            return v <= 0.0 ? 0 : v >= 255.0 ? 255 : int32_t(v);
+        };
+        r = mix(r), g = mix(g), b = mix(b);
+    }
+    stats.sampleResult[1] = uint8_t(r), stats.sampleResult[2] = uint8_t(g), stats.sampleResult[3] = uint8_t(b);
+    stats.sampleIre = int8_t(uint8_t(CodeToIre(ct.Y(r, g, b), lv.white, lv.black, lv.blackSetting) & 0xFF));
+    stats.sampleOutOfGamut = IsCompositeOutOfRange(r, g, b, gamutLevel, -25, lv.white, lv.black, lv.blackSetting) ? 1 : 0;
+}
+
+}  // namespace adjust

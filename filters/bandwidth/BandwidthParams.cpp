@@ -1,0 +1,125 @@
+#include "filters/bandwidth/BandwidthParams.h"
+
+#include <cstring>
+
+#include "filters/bandwidth/BandwidthTables.h"
+#include "filters/compact/CompactFields.h"
+
+namespace bandwidth {
+
+void SetDefaults(BandwidthParams& p)
+{
+    p.sampleRate = kDefaultSampleRate;
+    p.lumaBW = 5000;
+    p.chromaBW = 1500;
+    p.presetTarget = 4;
+    ApplyPreset(p, p.presetTarget);  // "BetaSP (UVW)": 4000 and 1000 kHz
+    p.lumaOn = 1;
+    p.chromaOn = 1;
+}
+
+void ApplyPreset(BandwidthParams& p, int32_t presetTarget)
+{
+    int32_t value = 0;
+    if (LookupTableValue(kPresetCode, kPresetLumaId, presetTarget - 1, value) && value != 0)
+        p.lumaBW = value;
+    if (LookupTableValue(kPresetCode, kPresetChromaId, presetTarget - 1, value) && value != 0)
+        p.chromaBW = value;
+}
+
+void FillUpgradedRecord(uint8_t* record, bool stamp)
+{
+    BandwidthParams p;
+    std::memcpy(&p, record, sizeof p);
+    if (p.version == kVersionWithoutLevels) {
+        SetDefaultLevels(p.levelsWhite, p.levelsBlack, p.levelsBlackIre);
+        p.previewRect.left = -1;
+        p.previewFloating = 0;
+    }
+    if (stamp)
+        p.version = kVersion;
+    std::memcpy(record, &p, sizeof p);
+}
+
+void ReadStoredRecord(const uint8_t* stored, int32_t storedSize, uint8_t* record)
+{
+    CopyStoredRecord(stored, storedSize, record, kRecordSize);
+    FillUpgradedRecord(record, false);
+}
+
+void UpgradeParams(const HostMemory& mem, MemHandle h, bool stamp)
+{
+    UpgradeInHandle(mem, h, kRecordSize, FillUpgradedRecord, stamp);
+}
+
+namespace {
+
+void MakeNewRecord(uint8_t* record)
+{
+    BandwidthParams p;
+    std::memset(&p, 0, sizeof p);
+    p.version = kVersion;
+    InitViewFields(p.splitPos, p.splitHorizontal, p.previewFloating, p.previewRect);
+    SetDefaults(p);
+    SetDefaultLevels(p.levelsWhite, p.levelsBlack, p.levelsBlackIre);
+    std::memcpy(record, &p, sizeof p);
+}
+
+#define BW_FIELD(name, isSigned) {#name, int32_t(offsetof(BandwidthParams, name)), int32_t(sizeof(BandwidthParams::name)), isSigned}
+
+const RecordField kFields[] = {
+    BW_FIELD(version, true),
+    BW_FIELD(lumaBW, true),
+    BW_FIELD(chromaBW, true),
+    BW_FIELD(sampleRate, true),
+    BW_FIELD(presetTarget, true),
+    BW_FIELD(lumaKernel, false),
+    BW_FIELD(chromaKernel, false),
+    {"lumaKernel.taps", int32_t(offsetof(BandwidthParams, lumaKernel.taps)), 4, true},
+    {"lumaKernel.divisor", int32_t(offsetof(BandwidthParams, lumaKernel.divisor)), 4, true},
+    {"chromaKernel.taps", int32_t(offsetof(BandwidthParams, chromaKernel.taps)), 4, true},
+    {"chromaKernel.divisor", int32_t(offsetof(BandwidthParams, chromaKernel.divisor)), 4, true},
+    BW_FIELD(splitPos, true),
+    BW_FIELD(lumaOn, false),
+    BW_FIELD(chromaOn, false),
+    BW_FIELD(splitHorizontal, false),
+    BW_FIELD(previewFloating, false),
+    {"previewRect.left", int32_t(offsetof(BandwidthParams, previewRect.left)), 4, true},
+    {"previewRect.top", int32_t(offsetof(BandwidthParams, previewRect.top)), 4, true},
+    {"previewRect.right", int32_t(offsetof(BandwidthParams, previewRect.right)), 4, true},
+    {"previewRect.bottom", int32_t(offsetof(BandwidthParams, previewRect.bottom)), 4, true},
+    BW_FIELD(levelsWhite, true),
+    BW_FIELD(levelsBlack, true),
+    BW_FIELD(levelsBlackIre, true),
+};
+
+#undef BW_FIELD
+
+// The host's view of the record, in byte order: 19 entries, 284 bytes.
+const PiplEntry kPipl[] = {
+    {"", 4, kParamKindInt32, 0, -1},                              // version
+    {"", 4, kParamKindInt32, 0, -1},                              // reserved 4-7
+    {"Luma BW", 4, kParamKindInt32, kParamFlagAdjustable, -1},    // lumaBW
+    {"", 4, kParamKindInt32, 0, -1},                              // reserved 12-15
+    {"Chroma BW", 4, kParamKindInt32, kParamFlagAdjustable, -1},  // chromaBW
+    {"", 4, kParamKindInt32, 0, -1},                              // reserved 20-23
+    {"", 4, kParamKindInt32, 0, -1},                              // sampleRate
+    {"", 4, kParamKindInt32, 0, -1},                              // presetTarget
+    {"", 108, kParamKindBytes, 0, -1},                            // lumaKernel
+    {"", 108, kParamKindBytes, 0, -1},                            // chromaKernel
+    {"", 4, kParamKindInt32, 0, -1},                              // splitPos
+    {"", 1, kParamKindBytes, 0, -1},                              // lumaOn
+    {"", 1, kParamKindBytes, 0, -1},                              // chromaOn
+    {"", 1, kParamKindBytes, 0, -1},                              // splitHorizontal
+    {"", 1, kParamKindBytes, 0, -1},                              // previewFloating
+    COMPACT_VIEW_PIPL_TAIL,                                       // previewRect, levels
+};
+
+}  // namespace
+
+const RecordLayout kBandwidthLayout = {
+    kRecordSize, kVersion, kFields, int32_t(sizeof kFields / sizeof kFields[0]), kPipl,
+    int32_t(sizeof kPipl / sizeof kPipl[0]), MakeNewRecord,
+};
+
+}  // namespace bandwidth

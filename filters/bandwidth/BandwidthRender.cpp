@@ -1,0 +1,336 @@
+#include "filters/bandwidth/BandwidthRender.h"
+
+#include <cstring>
+#include <new>
+
+#include "filters/shared/YccTables.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// One output sample of the plain loop: the terms of the kernel that fall inside the plane.
+inline uint8_t FirSample(const uint8_t* in, int32_t count, int32_t i, const FirKernel& kernel)
+{
+    const int32_t taps = kernel.taps;
+    const int32_t m = (taps - 1) / 2;
+    int32_t sum = 0;
+    for (int32_t k = 0; k < taps; ++k) {
+        const int32_t j = i + m - k;
+        if (j >= 0 && j < count)
+            sum += int32_t(kernel.coef[k]) * in[j];
+    }
+    // Sums stay below 2^29 in magnitude (49 taps x 32768 x 255), so int32 holds them.
+    const int32_t q = sum / kernel.divisor;
+    return uint8_t(q > 255 ? 255 : (q < 0 ? 0 : q));
+}
+
+}  // namespace
+
+void FirFilterPlane(const uint8_t* in, uint8_t* out, int32_t count, const FirKernel& kernel)
+{
+    if (!FirKernelUsable(kernel)) {
+        std::memmove(out, in, size_t(count > 0 ? count : 0));
+        return;
+    }
+    for (int32_t i = 0; i < count; ++i)
+        out[i] = FirSample(in, count, i, kernel);
+}
+
+int32_t FirScratchSamples(int32_t count) { return 2 * (count + 1) + 16; }
+
+void FirFilterPlaneFast(const uint8_t* in, uint8_t* out, int32_t count, const FirKernel& kernel, int16_t* scratch)
+{
+    FirFilterRangeFast(in, out, count, kernel, 0, count, scratch);
+}
+
+void FirFilterRangeFast(const uint8_t* in, uint8_t* out, int32_t count, const FirKernel& kernel, int32_t from,
+                        int32_t to, int16_t* scratch)
+{
+    if (from < 0)
+        from = 0;
+    if (to > count)
+        to = count;
+    if (!FirKernelUsable(kernel)) {
+        if (to > from)
+            std::memmove(out + from, in + from, size_t(to - from));
+        return;
+    }
+#if defined(__SSE2__)
+    // The vector path needs a positive divisor (the reciprocal below); designed kernels have one.
+    if (kernel.divisor < 0) {
+        for (int32_t i = from; i < to; ++i)
+            out[i] = FirSample(in, count, i, kernel);
+        return;
+    }
+    const int32_t taps = kernel.taps;
+    const int32_t m = (taps - 1) / 2;
+    // Interior outputs m .. count-1-m see the whole kernel; the ends take the plain loop.
+    const int32_t first = m > from ? m : from;
+    const int32_t last = count - 1 - m < to - 1 ? count - 1 - m : to - 1;
+    int32_t i = from;
+    for (; i < first && i < to; ++i)
+        out[i] = FirSample(in, count, i, kernel);
+    if (last - first + 1 >= 8) {
+        // out[i] = sum over t of r[t] x in[i - m + t], with r the reversed coefficients padded
+        // with a zero to an even count. The plane is widened into neighbour pairs,
+        // pairs[2j] = in[j], pairs[2j + 1] = in[j + 1], so that one load gives pmaddwd the pairs
+        // of four consecutive outputs for two taps at once.
+        int16_t* pairs = scratch;
+        const __m128i zero = _mm_setzero_si128();
+        int32_t j = 0;
+        for (; j + 16 < count; j += 8) {
+            const __m128i here = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + j)), zero);
+            const __m128i next = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + j + 1)), zero);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(pairs + 2 * j), _mm_unpacklo_epi16(here, next));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(pairs + 2 * j + 8), _mm_unpackhi_epi16(here, next));
+        }
+        for (; j + 1 < count; ++j) {
+            pairs[2 * j] = in[j];
+            pairs[2 * j + 1] = in[j + 1];
+        }
+        pairs[2 * (count - 1)] = in[count - 1];
+        pairs[2 * (count - 1) + 1] = 0;
+        const int32_t pairCount = (taps + 1) / 2;
+        __m128i coefPair[25];
+        for (int32_t p = 0; p < pairCount; ++p) {
+            const int32_t t = 2 * p;
+            const int16_t c0 = kernel.coef[taps - 1 - t];
+            const int16_t c1 = t + 1 < taps ? kernel.coef[taps - 2 - t] : int16_t(0);
+            coefPair[p] = _mm_set1_epi32(int32_t(uint32_t(uint16_t(c0)) | (uint32_t(uint16_t(c1)) << 16)));
+        }
+        // Truncating division by a positive divisor: trunc((s + 0.5) / d) equals trunc(s / d) for
+        // s >= 0, because (s + 0.5) / d lies at least 0.5 / d from every integer while the product
+        // with the rounded reciprocal is off by far less (|s| < 2^29). Negative sums give a
+        // quotient <= 0, which the clamp turns into 0 exactly as the plain loop does.
+        const __m128d recip = _mm_set1_pd(1.0 / double(kernel.divisor));
+        const __m128d half = _mm_set1_pd(0.5);
+        auto quotient = [&](__m128i sums) {
+            const __m128d q0 = _mm_mul_pd(_mm_add_pd(_mm_cvtepi32_pd(sums), half), recip);
+            const __m128d q1 = _mm_mul_pd(_mm_add_pd(_mm_cvtepi32_pd(_mm_shuffle_epi32(sums, 0xEE)), half), recip);
+            return _mm_unpacklo_epi64(_mm_cvttpd_epi32(q0), _mm_cvttpd_epi32(q1));
+        };
+        auto load = [](const int16_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+        for (; i + 15 <= last; i += 16) {
+            const int16_t* base = pairs + 2 * (i - m);
+            __m128i a0 = _mm_setzero_si128(), a1 = a0, a2 = a0, a3 = a0;
+            for (int32_t p = 0; p < pairCount; ++p) {
+                const int16_t* q = base + 4 * p;
+                a0 = _mm_add_epi32(a0, _mm_madd_epi16(load(q), coefPair[p]));
+                a1 = _mm_add_epi32(a1, _mm_madd_epi16(load(q + 8), coefPair[p]));
+                a2 = _mm_add_epi32(a2, _mm_madd_epi16(load(q + 16), coefPair[p]));
+                a3 = _mm_add_epi32(a3, _mm_madd_epi16(load(q + 24), coefPair[p]));
+            }
+            const __m128i lo = _mm_packs_epi32(quotient(a0), quotient(a1));
+            const __m128i hi = _mm_packs_epi32(quotient(a2), quotient(a3));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+        }
+        for (; i + 7 <= last; i += 8) {
+            const int16_t* base = pairs + 2 * (i - m);
+            __m128i a0 = _mm_setzero_si128(), a1 = a0;
+            for (int32_t p = 0; p < pairCount; ++p) {
+                a0 = _mm_add_epi32(a0, _mm_madd_epi16(load(base + 4 * p), coefPair[p]));
+                a1 = _mm_add_epi32(a1, _mm_madd_epi16(load(base + 4 * p + 8), coefPair[p]));
+            }
+            const __m128i q16 = _mm_packs_epi32(quotient(a0), quotient(a1));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(q16, q16));
+        }
+    }
+    for (; i < to; ++i)
+        out[i] = FirSample(in, count, i, kernel);
+#else
+    (void)scratch;
+    for (int32_t i = from; i < to; ++i)
+        out[i] = FirSample(in, count, i, kernel);
+#endif
+}
+
+void CopyFrame(const PixelMap& src, const PixelMap& dst)
+{
+    const int32_t width = src.width < dst.width ? src.width : dst.width;
+    const int32_t height = src.height < dst.height ? src.height : dst.height;
+    if (width <= 0 || height <= 0 || src.pixels == nullptr || dst.pixels == nullptr)
+        return;
+    for (int32_t y = 0; y < height; ++y)
+        std::memmove(dst.Row(y), src.Row(y), size_t(width) * 4);
+}
+
+namespace {
+
+// The row planes of one render, sized from the width: Y, Cb, Cr before and after filtering, and
+// the alpha bytes, each with room for the kernel's extension on both sides.
+class RowPlanes {
+public:
+    RowPlanes(int32_t width, int32_t padLuma, int32_t padChroma)
+    {
+        const int32_t pad = padLuma > padChroma ? padLuma : padChroma;
+        planeSize_ = width + 2 * pad;
+        const size_t bytes = size_t(planeSize_) * 6 + size_t(width);
+        block_ = new (std::nothrow) uint8_t[bytes];
+        scratch_ = new (std::nothrow) int16_t[size_t(FirScratchSamples(planeSize_))];
+    }
+    ~RowPlanes()
+    {
+        delete[] block_;
+        delete[] scratch_;
+    }
+    RowPlanes(const RowPlanes&) = delete;
+    RowPlanes& operator=(const RowPlanes&) = delete;
+
+    bool Ready() const { return block_ != nullptr && scratch_ != nullptr; }
+    uint8_t* Plane(int32_t n) const { return block_ + size_t(planeSize_) * size_t(n); }
+    uint8_t* Alpha() const { return block_ + size_t(planeSize_) * 6; }
+    int16_t* Scratch() const { return scratch_; }
+
+private:
+    int32_t planeSize_ = 0;
+    uint8_t* block_ = nullptr;
+    int16_t* scratch_ = nullptr;
+};
+
+// Fills plane[0..pad-1] with the first sample and plane[pad+width..] with the last.
+void ExtendPlane(uint8_t* plane, int32_t width, int32_t pad)
+{
+    std::memset(plane, plane[pad], size_t(pad));
+    std::memset(plane + pad + width, plane[pad + width - 1], size_t(pad));
+}
+
+// The conversions' table look-ups folded into fewer, wider ones for the fast path. Forward: one
+// 32-bit word per channel value holds that channel's share of Y (bits 0-9), of Cb (bits 10-20) and
+// of Cr (bits 21-31), each share biased to stay positive, so the three words add without carries
+// from one field into the next; the low byte of each field is then exactly the reference's byte.
+// Backward: one word per Cr value (red and green shares) and one per Cb value (green and blue).
+struct PackedYccTables {
+    uint32_t fromR[256], fromG[256], fromB[256];
+    int32_t crShares[256][2];  // It[Cr], -It[512 + Cr]
+    int32_t cbShares[256][2];  // -It[256 + Cb], It[768 + Cb]
+
+    PackedYccTables()
+    {
+        const uint8_t* lw = GetLumaWeightTable();
+        const uint8_t* ct = GetYccChromaTable();
+        const int16_t* it = GetYccInverseTable();
+        for (uint32_t v = 0; v < 256; ++v) {
+            // Field sums: Y <= 255; Cb and Cr each the reference value plus 512, below 1024.
+            fromR[v] = lw[v] | (uint32_t(256 - ct[v]) << 10) | (uint32_t(ct[768 + v] + 128) << 21);
+            fromG[v] = lw[256 + v] | (uint32_t(256 - ct[256 + v]) << 10) | (uint32_t(256 - ct[1024 + v]) << 21);
+            fromB[v] = lw[512 + v] | (uint32_t(ct[512 + v] + 128) << 10) | (uint32_t(256 - ct[1280 + v]) << 21);
+            crShares[v][0] = it[v];
+            crShares[v][1] = -it[512 + v];
+            cbShares[v][0] = -it[256 + v];
+            cbShares[v][1] = it[768 + v];
+        }
+    }
+};
+
+const PackedYccTables& PackedTables()
+{
+    static const PackedYccTables tables;
+    return tables;
+}
+
+inline uint8_t Clamp255(int32_t v) { return uint8_t(v < 0 ? 0 : (v > 255 ? 255 : v)); }
+
+}  // namespace
+
+void RenderBandwidthLimit(const PixelMap& src, const PixelMap& dst, const FirKernel& luma, const FirKernel& chroma,
+                          bool lumaOn, bool chromaOn, FirPath path)
+{
+    const int32_t width = src.width < dst.width ? src.width : dst.width;
+    const int32_t height = src.height < dst.height ? src.height : dst.height;
+    if (width <= 0 || height <= 0 || src.pixels == nullptr || dst.pixels == nullptr)
+        return;
+
+    // A kernel that was never designed passes its planes through.
+    const bool filterLuma = lumaOn && FirKernelUsable(luma);
+    const bool filterChroma = chromaOn && FirKernelUsable(chroma);
+    // Extension of each plane: taps / 2 + 1 samples on either side of the row.
+    const int32_t padL = filterLuma ? luma.taps / 2 + 1 : 0;
+    const int32_t padC = filterChroma ? chroma.taps / 2 + 1 : 0;
+
+    RowPlanes planes(width, padL, padC);
+    if (!planes.Ready()) {
+        CopyFrame(src, dst);
+        return;
+    }
+    uint8_t* y0 = planes.Plane(0);
+    uint8_t* cb0 = planes.Plane(1);
+    uint8_t* cr0 = planes.Plane(2);
+    uint8_t* y1 = planes.Plane(3);
+    uint8_t* cb1 = planes.Plane(4);
+    uint8_t* cr1 = planes.Plane(5);
+    uint8_t* alpha = planes.Alpha();
+
+    const uint8_t* lw = GetLumaWeightTable();
+    const uint8_t* ct = GetYccChromaTable();
+    const int16_t* it = GetYccInverseTable();
+    const PackedYccTables& packed = PackedTables();
+
+    // The fast path computes only the samples the row takes back (the extension's own outputs
+    // are cut sums that nothing reads).
+    auto filter = [&](const uint8_t* in, uint8_t* out, int32_t count, const FirKernel& k, int32_t pad) {
+        if (path == FirPath::Fast)
+            FirFilterRangeFast(in, out, count, k, pad, pad + width, planes.Scratch());
+        else
+            FirFilterPlane(in, out, count, k);
+    };
+
+    for (int32_t row = 0; row < height; ++row) {
+        const uint8_t* s = src.RowBytes(row);
+        uint8_t* d = dst.RowBytes(row);
+        if (path == FirPath::Fast) {
+            for (int32_t x = 0; x < width; ++x) {
+                const uint32_t w = packed.fromB[s[4 * x]] + packed.fromG[s[4 * x + 1]] + packed.fromR[s[4 * x + 2]];
+                alpha[x] = s[4 * x + 3];
+                y0[padL + x] = uint8_t(w);
+                cb0[padC + x] = uint8_t(w >> 10);
+                cr0[padC + x] = uint8_t(w >> 21);
+            }
+        } else {
+            for (int32_t x = 0; x < width; ++x) {
+                const uint8_t b = s[4 * x], g = s[4 * x + 1], r = s[4 * x + 2];
+                alpha[x] = s[4 * x + 3];
+                y0[padL + x] = uint8_t(lw[r] + lw[256 + g] + lw[512 + b]);
+                cb0[padC + x] = uint8_t(ct[512 + b] - ct[r] - ct[256 + g] + 128);
+                cr0[padC + x] = uint8_t(ct[768 + r] - ct[1024 + g] - ct[1280 + b] + 128);
+            }
+        }
+        const uint8_t* yOut = y0 + padL;
+        const uint8_t* cbOut = cb0 + padC;
+        const uint8_t* crOut = cr0 + padC;
+        if (filterLuma) {
+            ExtendPlane(y0, width, padL);
+            filter(y0, y1, width + 2 * padL, luma, padL);
+            yOut = y1 + padL;
+        }
+        if (filterChroma) {
+            ExtendPlane(cb0, width, padC);
+            ExtendPlane(cr0, width, padC);
+            filter(cb0, cb1, width + 2 * padC, chroma, padC);
+            filter(cr0, cr1, width + 2 * padC, chroma, padC);
+            cbOut = cb1 + padC;
+            crOut = cr1 + padC;
+        }
+        if (path == FirPath::Fast) {
+            for (int32_t x = 0; x < width; ++x) {
+                const int32_t yv = yOut[x];
+                const int32_t* crs = packed.crShares[crOut[x]];
+                const int32_t* cbs = packed.cbShares[cbOut[x]];
+                d[4 * x] = Clamp255(yv + cbs[1]);
+                d[4 * x + 1] = Clamp255(yv + cbs[0] + crs[1]);
+                d[4 * x + 2] = Clamp255(yv + crs[0]);
+                d[4 * x + 3] = alpha[x];
+            }
+        } else {
+            for (int32_t x = 0; x < width; ++x) {
+                const int32_t yv = yOut[x], cb = cbOut[x], cr = crOut[x];
+                d[4 * x] = Clamp255(yv + it[768 + cb]);
+                d[4 * x + 1] = Clamp255(yv - it[256 + cb] - it[512 + cr]);
+                d[4 * x + 2] = Clamp255(yv + it[cr]);
+                d[4 * x + 3] = alpha[x];
+            }
+        }
+    }
+}

@@ -1,0 +1,91 @@
+#include "filters/dropout/DropoutRecord.h"
+
+#include <cstring>
+
+#include "filters/dropout/DropoutRepair.h"
+
+namespace {
+
+const RecordField kFields[] = {
+    {"version", int32_t(offsetof(DropoutParams, version)), 4, true},
+    {"whiteSens", int32_t(offsetof(DropoutParams, whiteSens)), 4, true},
+    {"blackSens", int32_t(offsetof(DropoutParams, blackSens)), 4, true},
+    COMPACT_VIEW_RECORD_FIELDS(DropoutParams),
+};
+
+const PiplEntry kPipl[] = {
+    {"", 4, kParamKindInt32, 0, -1},                           // version
+    {"", 4, kParamKindInt32, 0, -1},                           // reserved 4-7
+    {"W Sens", 4, kParamKindInt32, kParamFlagAdjustable, -1},  // whiteSens
+    {"", 4, kParamKindInt32, 0, -1},                           // reserved 12-15
+    {"B Sens", 4, kParamKindInt32, kParamFlagAdjustable, -1},  // blackSens
+    {"", 4, kParamKindInt32, 0, -1},                           // reserved 20-23
+    {"", 4, kParamKindInt32, 0, -1},                           // splitPos
+    {"", 1, kParamKindBytes, 0, -1},                           // splitHorizontal
+    {"", 1, kParamKindBytes, 0, -1},                           // previewFloating
+    COMPACT_VIEW_PIPL_TAIL,                                    // previewRect, the three levels
+};
+
+void MakeNew(uint8_t* record)
+{
+    DropoutParams p{};
+    dropout::InitParams(p);
+    SetDefaultLevels(p.view);
+    std::memcpy(record, &p, sizeof p);
+}
+
+}  // namespace
+
+const RecordLayout kDropoutLayout = {
+    int32_t(sizeof(DropoutParams)),
+    DropoutParams::kVersion,
+    kFields,
+    int32_t(sizeof kFields / sizeof kFields[0]),
+    kPipl,
+    int32_t(sizeof kPipl / sizeof kPipl[0]),
+    MakeNew,
+};
+
+namespace dropout {
+
+void SetDefaults(DropoutParams& p)
+{
+    p.whiteSens = 95;
+    p.blackSens = 8;
+}
+
+void InitParams(DropoutParams& p) { ::InitParams(p, SetDefaults); }
+
+void FillUpgrade(uint8_t* record, bool stamp)
+{
+    DropoutParams p;
+    std::memcpy(&p, record, sizeof p);
+    if (p.version == DropoutParams::kOldVersion) {
+        SetDefaultLevels(p.view);
+        p.view.previewRect.left = -1;
+        p.view.previewFloating = 0;
+    }
+    if (stamp)
+        p.version = DropoutParams::kVersion;
+    std::memcpy(record, &p, sizeof p);
+}
+
+int32_t UpgradeParams(const HostMemory& mem, MemHandle params, bool stamp)
+{
+    return UpgradeInHandle(mem, params, int32_t(sizeof(DropoutParams)), FillUpgrade, stamp);
+}
+
+void ReadStored(const uint8_t* stored, int32_t storedSize, uint8_t* record)
+{
+    CopyStoredRecord(stored, storedSize, record, int32_t(sizeof(DropoutParams)));
+    FillUpgrade(record, false);
+}
+
+void RenderHook(const uint8_t* record, const PixelMap& source, const PixelMap& destination, bool preview)
+{
+    DropoutParams p;
+    std::memcpy(&p, record, sizeof p);
+    DropoutFrame(source, destination, p.whiteSens, p.blackSens);
+}
+
+}  // namespace dropout

@@ -1,0 +1,144 @@
+#include "filters/dropout/DropoutRepair.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "host/ColorTables.h"
+
+namespace {
+
+// sens * 255 / 100, truncated toward zero. The record's values are host-adjustable, so the product
+// is formed in 64 bits and the limit held to -1..256, which compares with every luma (0..255)
+// exactly as the unbounded value would.
+int32_t PercentToLumaLimit(int32_t sens)
+{
+    const int64_t limit = int64_t(sens) * 255 / 100;
+    return int32_t(std::clamp<int64_t>(limit, -1, 256));
+}
+
+inline int32_t AbsDiff(int32_t a, int32_t b) { return a > b ? a - b : b - a; }
+
+// |dBlue| + |dGreen| + |dRed| of two pixels; alpha takes no part.
+inline int32_t ColourDistance(uint32_t a, uint32_t b)
+{
+    return AbsDiff(int32_t(a & 0xFF), int32_t(b & 0xFF)) + AbsDiff(int32_t(a >> 8 & 0xFF), int32_t(b >> 8 & 0xFF)) +
+           AbsDiff(int32_t(a >> 16 & 0xFF), int32_t(b >> 16 & 0xFF));
+}
+
+// FindVectorMedian of a 3-pixel window from its three pairwise distances: every sum is at most
+// 1530, so the first pixel always replaces the start value, and "<=" again hands ties to the
+// later pixel.
+inline int32_t VectorMedianOfThree(uint32_t a, uint32_t b, uint32_t c)
+{
+    const int32_t ab = ColourDistance(a, b), ac = ColourDistance(a, c), bc = ColourDistance(b, c);
+    int32_t best = 0, bestSum = ab + ac;
+    if (ab + bc <= bestSum) {
+        best = 1;
+        bestSum = ab + bc;
+    }
+    if (ac + bc <= bestSum)
+        best = 2;
+    return best;
+}
+
+}  // namespace
+
+int32_t FindVectorMedian(const uint32_t* window, int32_t count)
+{
+    int32_t best = 0;
+    int32_t bestSum = 10000;
+    for (int32_t i = 0; i < count; ++i) {
+        int32_t sum = 0;
+        for (int32_t j = 0; j < count; ++j)
+            sum += ColourDistance(window[i], window[j]);
+        // "<=": a later pixel with an equal sum replaces an earlier one.
+        if (sum <= bestSum) {
+            best = i;
+            bestSum = sum;
+        }
+    }
+    return best;
+}
+
+namespace {
+
+struct DropoutLimits {
+    int32_t white, black;
+    const uint8_t* luma;
+    bool Outside(uint32_t p) const
+    {
+        const int32_t y = luma[p >> 16 & 0xFF] + luma[256 + (p >> 8 & 0xFF)] + luma[512 + (p & 0xFF)];
+        return y > white || y < black;
+    }
+};
+
+// The top and bottom half rows have no full window: copied unchanged. In a frame of fewer than
+// 2 * half + 1 rows they cover every row (only rows that exist are copied).
+void CopyBorderRows(const PixelMap& src, const PixelMap& dst, int32_t half)
+{
+    const size_t rowBytes = size_t(src.width) * 4;
+    for (int32_t i = 0; i < half; ++i) {
+        const int32_t top = std::min(i, src.height - 1);
+        const int32_t bottom = std::max(src.height - 1 - i, int32_t(0));
+        std::memcpy(dst.Row(top), src.Row(top), rowBytes);
+        std::memcpy(dst.Row(bottom), src.Row(bottom), rowBytes);
+    }
+}
+
+}  // namespace
+
+void RemoveDropoutsPlain(const PixelMap& src, const PixelMap& dst, int32_t windowLines, int32_t whiteSens,
+                         int32_t blackSens)
+{
+    if (src.width <= 0 || src.height <= 0)
+        return;
+    windowLines = std::clamp(windowLines, int32_t(1), kMaxDropoutWindowLines);
+    const int32_t half = windowLines / 2;
+    const DropoutLimits limits{PercentToLumaLimit(whiteSens), PercentToLumaLimit(blackSens), GetLumaWeightTable()};
+    // The window in stored-row order: window[0] is the lowest picture row (half rows below the
+    // pixel), window[half] the pixel itself, window[2 * half] the row half above it.
+    uint32_t window[2 * (kMaxDropoutWindowLines / 2) + 1];
+    for (int32_t y = half; y < src.height - half; ++y) {
+        uint32_t* out = dst.Row(y);
+        for (int32_t x = 0; x < src.width; ++x) {
+            for (int32_t k = 0; k <= 2 * half; ++k)
+                window[k] = src.Row(y + half - k)[x];
+            out[x] = limits.Outside(window[half]) ? window[FindVectorMedian(window, windowLines)] : window[half];
+        }
+    }
+    CopyBorderRows(src, dst, half);
+}
+
+void RemoveDropouts(const PixelMap& src, const PixelMap& dst, int32_t windowLines, int32_t whiteSens,
+                    int32_t blackSens)
+{
+    if (windowLines != 3) {
+        RemoveDropoutsPlain(src, dst, windowLines, whiteSens, blackSens);
+        return;
+    }
+    if (src.width <= 0 || src.height <= 0)
+        return;
+    // The 3-line window with its rows hoisted and the median from three distances.
+    const DropoutLimits limits{PercentToLumaLimit(whiteSens), PercentToLumaLimit(blackSens), GetLumaWeightTable()};
+    for (int32_t y = 1; y < src.height - 1; ++y) {
+        const uint32_t* below = src.Row(y + 1);
+        const uint32_t* row = src.Row(y);
+        const uint32_t* above = src.Row(y - 1);
+        uint32_t* out = dst.Row(y);
+        for (int32_t x = 0; x < src.width; ++x) {
+            const uint32_t p = row[x];
+            if (!limits.Outside(p)) {
+                out[x] = p;
+                continue;
+            }
+            const uint32_t window[3] = {below[x], p, above[x]};
+            out[x] = window[VectorMedianOfThree(window[0], window[1], window[2])];
+        }
+    }
+    CopyBorderRows(src, dst, 1);
+}
+
+void DropoutFrame(const PixelMap& src, const PixelMap& dst, int32_t whiteSens, int32_t blackSens)
+{
+    RemoveDropouts(src, dst, 3, whiteSens, blackSens);
+}

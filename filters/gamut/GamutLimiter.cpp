@@ -1,0 +1,309 @@
+#include "filters/gamut/GamutLimiter.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "filters/gamut/YiqTables.h"
+#include "host/ColorTables.h"
+#include "host/VideoLevels.h"
+
+namespace gamut {
+namespace {
+
+// Limits are kept within +-2^20 codes so that every 16.16 product below fits in 64 bits and
+// every pixel comparison in 32; no sensible level setting comes near.
+constexpr int64_t kLimitRange = int64_t(1) << 20;
+
+inline int32_t Clamp255(int32_t v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+
+inline int32_t LumaOf(const uint8_t* lt, int32_t r, int32_t g, int32_t b) { return lt[r] + lt[256 + g] + lt[512 + b]; }
+
+// A chroma component scaled by a 16.16 factor in 0..65536 (arithmetic shift, as the rounding of
+// the scaled components has always been), kept inside the inverse rows.
+inline int32_t ScaleChroma(int32_t v, int32_t s) { return std::clamp((v * s) >> 16, -256, 255); }
+
+// A 16.16 factor num / den clamped to 0..65536; 0 when there is nothing to divide by.
+inline int32_t ScaleFactor(int64_t num, int64_t den)
+{
+    if (den == 0)
+        return 0;
+    return int32_t(std::clamp<int64_t>(num * 65536 / den, 0, 65536));
+}
+
+// A channel scaled by a 16.16 factor in 0..65536, rounded: stays in 0..255.
+inline int32_t ScaleChannel(int32_t v, int32_t k) { return (v * k + 0x8000) >> 16; }
+
+// NTSC: I/Q from the forward YIQ rows, rebuilt with the inverse rows.
+struct NtscChroma {
+    const uint8_t* f;
+    const int16_t* j;
+    void Split(int32_t r, int32_t g, int32_t b, int32_t& i, int32_t& q) const
+    {
+        i = f[r] - f[256 + g] - f[512 + b];
+        q = f[768 + r] - f[1024 + g] + f[1280 + b];
+    }
+    void Join(int32_t y, int32_t i, int32_t q, int32_t& r, int32_t& g, int32_t& b) const
+    {
+        r = Clamp255(y + j[i + 256] + j[512 + q + 256]);
+        g = Clamp255(y + j[1024 + i + 256] + j[1536 + q + 256]);
+        b = Clamp255(y + j[2048 + i + 256] + j[2560 + q + 256]);
+    }
+};
+
+// PAL: U/V from the chroma terms T0-T5, rebuilt with the YUV-to-RGB terms I0-I3.
+struct PalChroma {
+    const uint8_t* t;
+    const int16_t* inv;
+    void Split(int32_t r, int32_t g, int32_t b, int32_t& u, int32_t& v) const
+    {
+        u = t[512 + b] - t[r] - t[256 + g];
+        v = t[768 + r] - t[1024 + g] - t[1280 + b];
+    }
+    void Join(int32_t y, int32_t u, int32_t v, int32_t& r, int32_t& g, int32_t& b) const
+    {
+        r = Clamp255(y + inv[v + 256]);
+        g = Clamp255(y + inv[512 + u + 256] + inv[1024 + v + 256]);
+        b = Clamp255(y + inv[1536 + u + 256]);
+    }
+};
+
+template <class Chroma>
+uint8_t LimitPixel(const Chroma& chroma, int16_t& R, int16_t& G, int16_t& B, int16_t& Y, const uint8_t* lt,
+                   int32_t upper, int32_t lower, int32_t limitMethod, uint8_t allowPedestal)
+{
+    static const uint8_t* const magnitude = GetChromaMagnitudeTable();
+    // The pedestal allowance: chroma is measured on the colour without its 7.5 IRE set-up.
+    const int32_t p = allowPedestal ? 19 : 0;
+    const int32_t r0 = Clamp255(R - p), g0 = Clamp255(G - p), b0 = Clamp255(B - p);
+    int32_t a, c;
+    chroma.Split(r0, g0, b0, a, c);
+    const int32_t m = magnitude[std::min(a < 0 ? -a : a, 159) * 160 + std::min(c < 0 ? -c : c, 159)];
+    const int32_t y = Y;
+    const bool reduceLuma = limitMethod == 0;  // any other value reduces saturation
+    int32_t r = R, g = G, b = B;
+    uint8_t changed = 0;
+
+    // Upper limit: luma + pedestal + chroma amplitude; a pixel exactly at the limit stays.
+    const int32_t high = m + p + y;
+    if (high > upper) {
+        if (reduceLuma) {
+            const int32_t k = ScaleFactor(upper, high);
+            r = ScaleChannel(r0, k), g = ScaleChannel(g0, k), b = ScaleChannel(b0, k);
+        } else {
+            // Chroma left to reach the limit; none when the luma alone is past it (and a pixel
+            // without chroma, m = 0, becomes the grey of its own luma).
+            const int32_t s = ScaleFactor(std::max(m - (high - upper), 0), m);
+            a = ScaleChroma(a, s), c = ScaleChroma(c, s);
+            chroma.Join(y, a, c, r, g, b);
+        }
+        changed = 1;
+    }
+
+    // Lower limit: luma + pedestal - chroma amplitude, from the unchanged measurements.
+    const int32_t low = p + y - m;
+    if (low < lower) {
+        if (reduceLuma) {
+            // Scaling toward black raises luma - chroma only toward a negative limit; at a limit
+            // of 0 or more it cannot apply.
+            if (lower < 0) {
+                const int32_t k = ScaleFactor(lower, low);
+                r = ScaleChannel(r0, k), g = ScaleChannel(g0, k), b = ScaleChannel(b0, k);
+                changed = 1;
+            }
+        } else if (m > 0) {
+            const int32_t s = ScaleFactor(y - lower, m);
+            a = ScaleChroma(a, s), c = ScaleChroma(c, s);
+            chroma.Join(y, a, c, r, g, b);
+            changed = 1;
+        }
+    }
+
+    if (changed) {
+        R = int16_t(r), G = int16_t(g), B = int16_t(b);
+        Y = int16_t(LumaOf(lt, r, g, b));
+    }
+    return changed;
+}
+
+// A mask's rows, marked only inside its own width and height.
+struct MaskRows {
+    uint8_t* bits = nullptr;
+    int32_t rowBytes = 0, width = 0, height = 0;
+
+    explicit MaskRows(BitmapBuffer* mask)
+    {
+        if (mask == nullptr)
+            return;
+        width = std::max(mask->header.width, 0);
+        height = std::max(mask->header.height, 0);
+        rowBytes = BitmapRowBytes(1, width);
+        bits = BitmapRows(mask);
+    }
+    void Clear() const
+    {
+        if (bits != nullptr)
+            std::memset(bits, 0, size_t(rowBytes) * size_t(height));
+    }
+    void Set(int32_t x, int32_t y) const
+    {
+        if (bits != nullptr && x < width && y < height)
+            bits[size_t(y) * size_t(rowBytes) + size_t(x / 8)] |= MaskBit(x);
+    }
+};
+
+struct LimiterSetup {
+    GamutLimits limits;
+    int32_t method;
+    uint8_t pedestal;
+    bool pal;
+    NtscChroma ntsc;
+    PalChroma palChroma;
+    const uint8_t* luma;
+
+    LimiterSetup(const GamutParams& p, int32_t white, int32_t black, int32_t blackSetting)
+        : limits(ComputeLimits(p.maxChromaLevel, p.videoSystem, white, black, blackSetting)),
+          method(p.limitMethod),
+          pedestal(p.allowPedestal),
+          pal(p.videoSystem != 0),
+          ntsc{GetYiqForwardTable(), GetYiqInverseTable()},
+          palChroma{GetChromaTermTable(), GetYuvToRgbTable()},
+          luma(GetLumaWeightTable())
+    {
+    }
+    uint8_t Limit(int16_t& r, int16_t& g, int16_t& b, int16_t& y) const
+    {
+        if (!limits.valid)
+            return 0;
+        return pal ? LimitPixel(palChroma, r, g, b, y, luma, limits.upper, limits.lower, method, pedestal)
+                   : LimitPixel(ntsc, r, g, b, y, luma, limits.upper, limits.lower, method, pedestal);
+    }
+};
+
+}  // namespace
+
+GamutLimits ComputeLimits(int32_t maxChromaLevel, int32_t videoSystem, int32_t white, int32_t black, int32_t blackSetting)
+{
+    GamutLimits out;
+    // The black level in tenths of IRE.
+    const int64_t b10 = blackSetting == 200 ? 75 : int64_t(blackSetting) * 10;
+    const int64_t den = 1000 - b10;
+    if (den == 0)
+        return out;
+    const int64_t range = int64_t(white) - black;
+    const int64_t pedestalCode = b10 * 255 / 1000;
+    const int64_t k = videoSystem == 0 ? 200 : 250;
+    // A stored level far out of range is held to +-2^20 IRE so that the product fits.
+    const int64_t level = std::clamp<int64_t>(maxChromaLevel, -kLimitRange, kLimitRange);
+    const int64_t upper = black + (level * range * 10 + 50) / den - pedestalCode;
+    const int64_t lower = black + (50 - k * range) / den - pedestalCode;
+    out.upper = int32_t(std::clamp(upper, -kLimitRange, kLimitRange));
+    out.lower = int32_t(std::clamp(lower, -kLimitRange, kLimitRange));
+    out.valid = true;
+    return out;
+}
+
+uint8_t LimitPixelNtsc(int16_t& r, int16_t& g, int16_t& b, int16_t& y, const uint8_t* forward, const int16_t* inverse,
+                       const uint8_t* luma, int32_t upperLimit, int32_t lowerLimit, int32_t limitMethod,
+                       uint8_t allowPedestal)
+{
+    return LimitPixel(NtscChroma{forward, inverse}, r, g, b, y, luma, upperLimit, lowerLimit, limitMethod,
+                      allowPedestal);
+}
+
+uint8_t LimitPixelPal(int16_t& r, int16_t& g, int16_t& b, int16_t& y, const uint8_t* forward, const int16_t* inverse,
+                      const uint8_t* luma, int32_t upperLimit, int32_t lowerLimit, int32_t limitMethod,
+                      uint8_t allowPedestal)
+{
+    return LimitPixel(PalChroma{forward, inverse}, r, g, b, y, luma, upperLimit, lowerLimit, limitMethod,
+                      allowPedestal);
+}
+
+void LimitGamutFrame(const PixelMap& src, const PixelMap& dst, const GamutParams& p, const GamutAnalysis* analysis,
+                     SampleStatistics* stats, int32_t white, int32_t black, int32_t blackSetting)
+{
+    const LimiterSetup limiter(p, white, black, blackSetting);
+    const int32_t width = std::min(src.width, dst.width);
+    const int32_t height = std::min(src.height, dst.height);
+    const bool frame = !src.Empty() && !dst.Empty();
+
+    if (stats == nullptr) {
+        for (int32_t y = 0; frame && y < height; ++y) {
+            const uint32_t* s = src.Row(y);
+            uint32_t* d = dst.Row(y);
+            for (int32_t x = 0; x < width; ++x) {
+                const uint32_t px = s[x];
+                int16_t r = int16_t((px >> 16) & 0xFF), g = int16_t((px >> 8) & 0xFF), b = int16_t(px & 0xFF);
+                int16_t luma = int16_t(LumaOf(limiter.luma, r, g, b));
+                limiter.Limit(r, g, b, luma);
+                d[x] = (px & 0xFF000000u) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | uint32_t(b);
+            }
+        }
+        return;
+    }
+
+    // Analysis pass: a mask pair takes part only when enabled and both of its masks are given.
+    GamutAnalysis none;
+    const GamutAnalysis& a = analysis != nullptr ? *analysis : none;
+    const bool zebra = analysis != nullptr && p.zebraEnable && a.zebraMaskDst && a.zebraMaskSrc;
+    const bool gamutMarks = analysis != nullptr && p.gamutWarnEnable && a.gamutMaskDst && a.gamutMaskSrc;
+    const MaskRows zebraDst(zebra ? a.zebraMaskDst : nullptr), zebraSrc(zebra ? a.zebraMaskSrc : nullptr);
+    const MaskRows gamutDst(gamutMarks ? a.gamutMaskDst : nullptr), gamutSrc(gamutMarks ? a.gamutMaskSrc : nullptr);
+    zebraDst.Clear(), zebraSrc.Clear(), gamutDst.Clear(), gamutSrc.Clear();
+    if (a.zebraMaskValid != nullptr)
+        *a.zebraMaskValid = 0;
+    if (a.gamutMaskValid != nullptr)
+        *a.gamutMaskValid = 0;
+    const int32_t threshold = int32_t(int64_t(a.zebraLevel) * 255 / 100);
+    auto zebraHit = [&](int32_t r, int32_t g, int32_t b, int32_t y) {
+        if (a.zebraType == 1)
+            return y >= threshold;
+        if (a.zebraType == 0)
+            return r >= threshold || g >= threshold || b >= threshold;
+        return false;
+    };
+
+    FrameFigures figures;
+    for (int32_t y = 0; frame && y < height; ++y) {
+        const uint32_t* s = src.Row(y);
+        uint32_t* d = dst.Row(y);
+        for (int32_t x = 0; x < width; ++x) {
+            const uint32_t px = s[x];
+            const int16_t r0 = int16_t((px >> 16) & 0xFF), g0 = int16_t((px >> 8) & 0xFF), b0 = int16_t(px & 0xFF);
+            const int16_t y0 = int16_t(LumaOf(limiter.luma, r0, g0, b0));
+            int16_t r = r0, g = g0, b = b0, luma = y0;
+            const uint8_t changed = limiter.Limit(r, g, b, luma);
+            figures.Add(r, g, b, luma);
+            if (gamutMarks && changed) {
+                gamutDst.Set(x, y), gamutSrc.Set(x, y);
+                if (a.gamutMaskValid != nullptr)
+                    *a.gamutMaskValid = 1;
+            }
+            if (zebra) {
+                bool marked = false;
+                if (zebraHit(r, g, b, luma))
+                    zebraDst.Set(x, y), marked = true;
+                if (zebraHit(r0, g0, b0, y0))
+                    zebraSrc.Set(x, y), marked = true;
+                if (marked && a.zebraMaskValid != nullptr)
+                    *a.zebraMaskValid = 1;
+            }
+            d[x] = (px & 0xFF000000u) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | uint32_t(b);
+        }
+    }
+    StoreFrameFigures(figures, *stats, white, black, blackSetting);
+    ProcessSample(*stats, p, white, black, blackSetting);
+}
+
+void ProcessSample(SampleStatistics& stats, const GamutParams& p, int32_t white, int32_t black, int32_t blackSetting)
+{
+    const LimiterSetup limiter(p, white, black, blackSetting);
+    int16_t r = stats.sampleColor[1], g = stats.sampleColor[2], b = stats.sampleColor[3];
+    int16_t y = int16_t(LumaOf(limiter.luma, r, g, b));
+    stats.sampleOutOfGamut = limiter.Limit(r, g, b, y);
+    stats.sampleResult[1] = uint8_t(r);
+    stats.sampleResult[2] = uint8_t(g);
+    stats.sampleResult[3] = uint8_t(b);
+    stats.sampleIre = int8_t(CodeToIre(y, white, black, blackSetting));
+}
+
+}  // namespace gamut

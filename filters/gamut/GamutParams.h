@@ -1,0 +1,121 @@
+// The gamut limit filter's per-clip record (139 bytes, packed, little-endian, version 258) and
+// its hooks. The host keeps the record as opaque bytes in the clip's parameter handle.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "filters/gamut/SampleStatistics.h"
+#include "filters/gamut/StoredRecord.h"
+#include "host/ColorTables.h"
+#include "host/HostMemory.h"
+#include "host/HostRecords.h"
+#include "host/RecordLayout.h"
+
+namespace gamut {
+
+enum : int32_t {
+    kVersion = 258,
+    kVersion257 = 257,
+    kRecordSize = 139,
+    kRecordSize257 = 73,  // bytes 0-72 of the current layout, through splitPos
+};
+
+#pragma pack(push, 1)
+struct GamutParams {
+    int32_t version;
+    SampleStatistics stats;
+    int32_t reserved38;
+    int32_t maxChromaLevel;   // IRE, 90..130
+    int32_t videoSystem;      // 0 NTSC, 1 PAL (other values act as PAL)
+    int32_t limitMethod;      // 0 Reduce Luma, 1 Reduce Saturation (other values act as 1)
+    int32_t reserved54;
+    uint8_t allowPedestal;    // allow for a 7.5 IRE pedestal
+    uint8_t wfmEnable;
+    uint8_t vsEnable;
+    int32_t reserved61;
+    uint8_t spare65;
+    uint8_t zebraEnable;
+    uint8_t gamutWarnEnable;
+    uint8_t sampleEnable;
+    int32_t splitPos;         // 16.16 fraction of the monitor, 0 = no split
+    int32_t levelsWhite;      // white code
+    int32_t levelsBlack;      // black code
+    int32_t levelsBlackIre;   // 0 = 0 IRE, 200 = 7.5 IRE, other = whole IRE
+    Rect32 previewRect;       // screen coordinates; left -1 = unset
+    Rect32 wfmRect;
+    Rect32 vsRect;
+    uint8_t previewFloating;
+    uint8_t wfmFloating;
+    uint8_t vsFloating;
+    uint8_t chromaDisplay;
+    uint8_t splitHorizontal;  // 0 left/right, 1 top/bottom
+    uint8_t peakIndicators;
+};
+#pragma pack(pop)
+
+static_assert(sizeof(GamutParams) == kRecordSize, "GamutParams size");
+static_assert(offsetof(GamutParams, version) == 0, "version");
+static_assert(offsetof(GamutParams, stats) == 4, "stats");
+static_assert(offsetof(GamutParams, reserved38) == 38, "reserved38");
+static_assert(offsetof(GamutParams, maxChromaLevel) == 42, "maxChromaLevel");
+static_assert(offsetof(GamutParams, videoSystem) == 46, "videoSystem");
+static_assert(offsetof(GamutParams, limitMethod) == 50, "limitMethod");
+static_assert(offsetof(GamutParams, reserved54) == 54, "reserved54");
+static_assert(offsetof(GamutParams, allowPedestal) == 58, "allowPedestal");
+static_assert(offsetof(GamutParams, wfmEnable) == 59, "wfmEnable");
+static_assert(offsetof(GamutParams, vsEnable) == 60, "vsEnable");
+static_assert(offsetof(GamutParams, reserved61) == 61, "reserved61");
+static_assert(offsetof(GamutParams, spare65) == 65, "spare65");
+static_assert(offsetof(GamutParams, zebraEnable) == 66, "zebraEnable");
+static_assert(offsetof(GamutParams, gamutWarnEnable) == 67, "gamutWarnEnable");
+static_assert(offsetof(GamutParams, sampleEnable) == 68, "sampleEnable");
+static_assert(offsetof(GamutParams, splitPos) == 69, "splitPos");
+static_assert(offsetof(GamutParams, levelsWhite) == 73, "levelsWhite");
+static_assert(offsetof(GamutParams, levelsBlack) == 77, "levelsBlack");
+static_assert(offsetof(GamutParams, levelsBlackIre) == 81, "levelsBlackIre");
+static_assert(offsetof(GamutParams, previewRect) == 85, "previewRect");
+static_assert(offsetof(GamutParams, wfmRect) == 101, "wfmRect");
+static_assert(offsetof(GamutParams, vsRect) == 117, "vsRect");
+static_assert(offsetof(GamutParams, previewFloating) == 133, "previewFloating");
+static_assert(offsetof(GamutParams, wfmFloating) == 134, "wfmFloating");
+static_assert(offsetof(GamutParams, vsFloating) == 135, "vsFloating");
+static_assert(offsetof(GamutParams, chromaDisplay) == 136, "chromaDisplay");
+static_assert(offsetof(GamutParams, splitHorizontal) == 137, "splitHorizontal");
+static_assert(offsetof(GamutParams, peakIndicators) == 138, "peakIndicators");
+
+// The record by field name (parameter tool, tests); no PiPL.
+extern const RecordLayout kGamutLayout;
+extern const StoredRecordForm kGamutStoredForm;
+
+// A complete new record in a zero-filled block: version, defaults and view fields. The levels
+// are the dialog's placeholders (0, 255, 0) until it copies the preferences over them.
+void InitParams(GamutParams& p);
+// The filter settings, also the Reset button's action.
+void SetDefaults(GamutParams& p);
+// Brings a stored record of another version to the current size and fills the fields its
+// version lacks; stamp writes the current version.
+void UpgradeParams(const HostMemory& mem, MemHandle h, bool stamp);
+
+// What a preview render marks and gathers besides the frame (the dialog's masks and figures).
+struct GamutAnalysis {
+    BitmapBuffer* zebraMaskDst = nullptr;  // 1-bit masks of the frame's size, or null
+    BitmapBuffer* zebraMaskSrc = nullptr;
+    uint8_t* zebraMaskValid = nullptr;
+    int16_t zebraType = 0;             // 0 any of R, G, B, 1 luma
+    int32_t zebraLevel = 100;          // percent
+    BitmapBuffer* gamutMaskDst = nullptr;
+    BitmapBuffer* gamutMaskSrc = nullptr;
+    uint8_t* gamutMaskValid = nullptr;
+};
+
+// Limits the source into the destination with the record. A host render passes preview false
+// (no marking, no figures); the dialog's monitor passes preview true with its masks and the
+// record's own statistics block is filled.
+void RenderHook(GamutParams& p, const PixelMap& src, const PixelMap& dst, bool preview, const GamutAnalysis* analysis);
+
+// Selector 0 over the clip's parameter handle: 1 when there is no record, else 0 after the
+// record (upgraded unstamped when it is of another version) has limited the frame.
+int16_t RenderClip(const HostMemory& mem, MemHandle hParams, const PixelMap& src, const PixelMap& dst);
+
+}  // namespace gamut

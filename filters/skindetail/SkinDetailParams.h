@@ -1,0 +1,110 @@
+// The skin detail filter's per-clip record (149 bytes, packed, little-endian, version 259) and
+// its hooks. The host keeps the record as opaque bytes in the clip's parameter handle.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "filters/gamut/SampleStatistics.h"
+#include "filters/gamut/StoredRecord.h"
+#include "host/HostMemory.h"
+#include "host/HostRecords.h"
+#include "host/PixelMap.h"
+#include "host/RecordLayout.h"
+
+namespace skindetail {
+
+using gamut::SampleStatistics;
+
+enum : int32_t {
+    kVersion = 259,
+    kVersion258 = 258,
+    kVersion257 = 257,
+    kRecordSize = 149,
+    kRecordSize258 = 94,  // through levelsBlackIre
+    kRecordSize257 = 82,  // through splitPos
+};
+
+#pragma pack(push, 1)
+struct SkinDetailParams {
+    int32_t version;
+    int32_t width;              // hue window width in degrees, 0..359
+    int32_t lowerSatThreshold;  // 0..120
+    int32_t upperSatThreshold;  // 1..120
+    int32_t spare;
+    int32_t detail;             // percent, 0..100; 100 leaves the picture unchanged
+    int32_t reserved24;
+    SampleStatistics stats;
+    uint8_t wfmEnable;
+    uint8_t vsEnable;
+    int32_t reserved64;
+    uint8_t previewSelection;   // the preview greys the pixels that are not blended
+    uint8_t sampleEnable;
+    int32_t reserved70;
+    int32_t centerAngle;        // minus the knob angle, tenths of a degree; may lie outside one turn
+    int32_t splitPos;           // 16.16 fraction of the monitor, 0 = no split
+    int32_t levelsWhite;
+    int32_t levelsBlack;
+    int32_t levelsBlackIre;     // 0 = 0 IRE, 200 = 7.5 IRE, else whole IRE
+    Rect32 previewRect;         // left -1 = unset
+    Rect32 wfmRect;
+    Rect32 vsRect;
+    uint8_t previewFloating;
+    uint8_t wfmFloating;
+    uint8_t vsFloating;
+    uint8_t chromaDisplay;
+    uint8_t splitHorizontal;
+    uint8_t peakIndicators;
+    uint8_t invertSelection;    // the blend goes to the pixels outside the window
+};
+#pragma pack(pop)
+
+static_assert(sizeof(SkinDetailParams) == kRecordSize, "SkinDetailParams size");
+static_assert(offsetof(SkinDetailParams, width) == 4, "width");
+static_assert(offsetof(SkinDetailParams, lowerSatThreshold) == 8, "lowerSatThreshold");
+static_assert(offsetof(SkinDetailParams, upperSatThreshold) == 12, "upperSatThreshold");
+static_assert(offsetof(SkinDetailParams, spare) == 16, "spare");
+static_assert(offsetof(SkinDetailParams, detail) == 20, "detail");
+static_assert(offsetof(SkinDetailParams, reserved24) == 24, "reserved24");
+static_assert(offsetof(SkinDetailParams, stats) == 28, "stats");
+static_assert(offsetof(SkinDetailParams, wfmEnable) == 62, "wfmEnable");
+static_assert(offsetof(SkinDetailParams, vsEnable) == 63, "vsEnable");
+static_assert(offsetof(SkinDetailParams, reserved64) == 64, "reserved64");
+static_assert(offsetof(SkinDetailParams, previewSelection) == 68, "previewSelection");
+static_assert(offsetof(SkinDetailParams, sampleEnable) == 69, "sampleEnable");
+static_assert(offsetof(SkinDetailParams, reserved70) == 70, "reserved70");
+static_assert(offsetof(SkinDetailParams, centerAngle) == 74, "centerAngle");
+static_assert(offsetof(SkinDetailParams, splitPos) == 78, "splitPos");
+static_assert(offsetof(SkinDetailParams, levelsWhite) == 82, "levelsWhite");
+static_assert(offsetof(SkinDetailParams, levelsBlack) == 86, "levelsBlack");
+static_assert(offsetof(SkinDetailParams, levelsBlackIre) == 90, "levelsBlackIre");
+static_assert(offsetof(SkinDetailParams, previewRect) == 94, "previewRect");
+static_assert(offsetof(SkinDetailParams, wfmRect) == 110, "wfmRect");
+static_assert(offsetof(SkinDetailParams, vsRect) == 126, "vsRect");
+static_assert(offsetof(SkinDetailParams, previewFloating) == 142, "previewFloating");
+static_assert(offsetof(SkinDetailParams, wfmFloating) == 143, "wfmFloating");
+static_assert(offsetof(SkinDetailParams, vsFloating) == 144, "vsFloating");
+static_assert(offsetof(SkinDetailParams, chromaDisplay) == 145, "chromaDisplay");
+static_assert(offsetof(SkinDetailParams, splitHorizontal) == 146, "splitHorizontal");
+static_assert(offsetof(SkinDetailParams, peakIndicators) == 147, "peakIndicators");
+static_assert(offsetof(SkinDetailParams, invertSelection) == 148, "invertSelection");
+
+extern const RecordLayout kSkinDetailLayout;
+extern const StoredRecordForm kSkinDetailStoredForm;
+
+// A new record in a zero-filled block; the levels stay 0 until the dialog copies the preferences.
+void InitParams(SkinDetailParams& p);
+// The filter settings (width, thresholds, spare, detail, centre, inversion); also Reset.
+void SetDefaults(SkinDetailParams& p);
+void UpgradeParams(const HostMemory& mem, MemHandle h, bool stamp);
+
+// Filters the source into the destination. A host render (preview false) clears
+// previewSelection in the record it is given and makes the full-strength blend; the preview
+// form fills the record's statistics block.
+void RenderHook(SkinDetailParams& p, const PixelMap& src, const PixelMap& dst, bool preview);
+
+// Selector 0 over the clip's parameter handle: 1 when there is no record, else 0. The stored
+// record's previewSelection is cleared (inside the block only).
+int16_t RenderClip(const HostMemory& mem, MemHandle hParams, const PixelMap& src, const PixelMap& dst);
+
+}  // namespace skindetail

@@ -1,0 +1,269 @@
+// The adjustment engine: pixels worked out by hand, the fast loops against the step-by-step
+// reference, the analysis statistics, the mask bits and their row order, and the sample.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "filters/adjust/AdjustEngine.h"
+#include "filters/adjust/CurveTables.h"
+#include "standin/core/Frame.h"
+
+namespace adjust {
+namespace {
+
+AdjustParams Record(void (*edit)(AdjustParams&) = nullptr)
+{
+    AdjustParams p;
+    std::memset(&p, 0, sizeof p);
+    InitParams(p);
+    if (edit != nullptr)
+        edit(p);
+    BuildCurveTables(p, 255, 0, 0);
+    SnapshotAdjustParams(p);
+    return p;
+}
+
+uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b, uint32_t a = 0xFF) { return a << 24 | r << 16 | g << 8 | b; }
+
+uint32_t AdjustOne(const AdjustParams& p, uint32_t pixel)
+{
+    Frame src(1, 1, pixel), dst(1, 1, 0);
+    AdjustFrame(src.View(), dst.View(), p, nullptr, 255, 0, 0);
+    return dst.At(0, 0);
+}
+
+// Expected values follow the pixel steps by hand with the colour tables' rows.
+TEST(AdjustEngine, OnePixelCases)
+{
+    const struct {
+        const char* what;
+        void (*edit)(AdjustParams&);
+        uint32_t in, out;
+    } cases[] = {
+        {"defaults copy, alpha included", nullptr, Rgb(0x12, 0x34, 0x56, 0x80), Rgb(0x12, 0x34, 0x56, 0x80)},
+        {"channel curve on the fast path", [](AdjustParams& p) { p.red.gain = 200; }, Rgb(100, 100, 100, 7),
+         Rgb(200, 100, 100, 7)},
+        {"saturation 0: grey of the luma", [](AdjustParams& p) { p.saturation = 0; }, Rgb(255, 0, 0), Rgb(76, 76, 76)},
+        // Y 59, satMix[256 + 59] = -59: (200 - 59, 100 - 59, 0 - 59)
+        {"saturation 200", [](AdjustParams& p) { p.saturation = 200; }, Rgb(100, 50, 0), Rgb(141, 41, 0)},
+        // satMix[100] = 150, satMix[256 + 59] = trunc(-29.5) = -29
+        {"saturation 150, two truncations", [](AdjustParams& p) { p.saturation = 150; }, Rgb(100, 50, 0), Rgb(121, 46, 0)},
+        // theta 0: rebuilt from Y 3 and U = V = 0
+        {"hue 3600 rebuilds a grey", [](AdjustParams& p) { p.hue = 3600; }, Rgb(4, 4, 4), Rgb(3, 3, 3)},
+        // Y 95, U -26, V 85: U' = trunc(cos * -26) - trunc(sin * 85) = 0 + 84, V' = 25 + 0
+        {"hue 90 degrees", [](AdjustParams& p) { p.hue = 900; }, Rgb(200, 50, 50), Rgb(118, 47, 255)},
+        {"hue -45 degrees", [](AdjustParams& p) { p.hue = -450; }, Rgb(40, 160, 90), Rgb(53, 133, 191)},
+        // Y 76, U -37 -> chroma[84] = 168 -> -73, V 157 -> chroma[253] = 255 -> 157
+        {"chroma gain 2", [](AdjustParams& p) { p.chroma.gain = 200; }, Rgb(255, 0, 0), Rgb(255, 14, 0)},
+        {"chroma gain 2, bluish", [](AdjustParams& p) { p.chroma.gain = 200; }, Rgb(30, 120, 200), Rgb(0, 139, 255)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AdjustOne(Record(c.edit), c.in), c.out) << c.what;
+}
+
+// Random frames plus the corners of the colour cube, source and destination with different row
+// padding: the fast loops (fused tables, colour cache, steps fixed per record) give the
+// reference's bytes, and the analysis mode the plain mode's.
+TEST(AdjustEngine, FastLoopsMatchTheReference)
+{
+    const int w = 61, h = 7;
+    std::mt19937 rng(12345);
+    std::vector<uint32_t> srcStore(size_t((w + 3) * h)), dstStore(size_t((w + 9) * h)), refStore(dstStore.size()),
+        anaStore(dstStore.size());
+    // Random colours, then rows from a small palette with random alpha, so that the fast loops'
+    // colour cache is both missed and hit (and its slots reused by other colours).
+    const uint32_t palette[] = {uint32_t(rng()), uint32_t(rng()), uint32_t(rng()), uint32_t(rng()), uint32_t(rng())};
+    for (size_t i = 0; i < srcStore.size(); ++i)
+        srcStore[i] = i < srcStore.size() / 2 ? uint32_t(rng()) : (palette[rng() % 5] & 0x00FFFFFFu) | uint32_t(rng() << 24);
+    const uint32_t corners[] = {Rgb(0, 0, 0), Rgb(255, 255, 255), Rgb(255, 0, 0), Rgb(0, 255, 0), Rgb(0, 0, 255),
+                                Rgb(255, 255, 0), Rgb(0, 255, 255), Rgb(255, 0, 255)};
+    std::memcpy(srcStore.data(), corners, sizeof corners);
+    auto map = [h](std::vector<uint32_t>& store, int stride) {
+        PixelMap m;
+        m.width = 61, m.height = h, m.rowBytes = stride * 4;
+        m.pixels = reinterpret_cast<uint8_t*>(store.data());
+        return m;
+    };
+    const PixelMap src = map(srcStore, w + 3), dst = map(dstStore, w + 9), ref = map(refStore, w + 9),
+                   ana = map(anaStore, w + 9);
+    void (*settings[])(AdjustParams&) = {
+        nullptr,
+        [](AdjustParams& p) { p.rgb.gamma = 140, p.blue.pedestal = -20, p.green.kneeLevel = 80; },
+        [](AdjustParams& p) { p.luma.gain = 130; },
+        [](AdjustParams& p) { p.chroma.gain = 160, p.chroma.pedestal = 5; },
+        [](AdjustParams& p) { p.hue = -1234; },
+        [](AdjustParams& p) { p.saturation = 310; },
+        [](AdjustParams& p) {  // busy: every step
+            p.rgb.gamma = 80, p.red.gain = 120, p.luma.blackStretch = 150, p.chroma.gain = 140, p.hue = 250,
+            p.saturation = 130;
+        },
+    };
+    for (size_t k = 0; k < sizeof settings / sizeof settings[0]; ++k) {
+        const AdjustParams p = Record(settings[k]);
+        AdjustFrame(src, dst, p, nullptr, 255, 0, 0);
+        AdjustFrameReference(src, ref, p);
+        SampleStatistics stats{};
+        AdjustAnalysis a;
+        a.stats = &stats;
+        AdjustFrame(src, ana, p, &a, 255, 0, 0);
+        for (int y = 0; y < h; ++y) {
+            ASSERT_EQ(std::memcmp(dst.Row(y), ref.Row(y), size_t(w) * 4), 0) << "settings " << k << " row " << y;
+            ASSERT_EQ(std::memcmp(ana.Row(y), ref.Row(y), size_t(w) * 4), 0) << "settings " << k << " row " << y;
+        }
+    }
+}
+
+// A stored record's tables can hold anything; the engine reads them limited to 0..255.
+TEST(AdjustEngine, OutOfRangeStoredTablesAreReadLimited)
+{
+    AdjustParams p = Record();
+    p.curveTables[kCurveRed][10] = 30000;
+    p.curveTables[kCurveRgb][255] = 300;
+    p.curveTables[kCurveGreen][10] = -5;
+    p.curveTables[kCurveLuma][0] = 1;  // not the identity: the full steps run
+    EXPECT_EQ(AdjustOne(p, Rgb(10, 10, 10)) & 0x00FF0000u, 0x00FF0000u);
+}
+
+TEST(AdjustEngine, StatisticsOfSmallFrames)
+{
+    const AdjustParams p = Record();
+    // Lumas 0, 255, 59, 18: average code 83 = 32 IRE.
+    Frame src(2, 2), dst(2, 2);
+    src.At(0, 0) = Rgb(0, 0, 0), src.At(1, 0) = Rgb(255, 255, 255);
+    src.At(0, 1) = Rgb(100, 50, 0), src.At(1, 1) = Rgb(10, 20, 30);
+    SampleStatistics st{};
+    AdjustAnalysis a;
+    a.stats = &st;
+    AdjustFrame(src.View(), dst.View(), p, &a, 255, 0, 0);
+    const uint8_t expected[][4] = {{0, 0, 0, 0}, {0, 255, 255, 255}, {0, 91, 81, 71}};
+    EXPECT_EQ(std::memcmp(st.minColor + 1, expected[0] + 1, 3), 0);
+    EXPECT_EQ(std::memcmp(st.maxColor + 1, expected[1] + 1, 3), 0);
+    EXPECT_EQ(std::memcmp(st.avgColor + 1, expected[2] + 1, 3), 0);
+    EXPECT_EQ(+st.minIre, 0);
+    EXPECT_EQ(+st.maxIre, 100);
+    EXPECT_EQ(+st.avgIre, 32);
+
+    // One pixel: the three colour slots hold its processed colour.
+    const AdjustParams sat = Record([](AdjustParams& q) { q.saturation = 200; });
+    Frame one(1, 1, Rgb(100, 50, 0)), oneOut(1, 1);
+    AdjustFrame(one.View(), oneOut.View(), sat, &a, 255, 0, 0);
+    for (const uint8_t* slot : {st.minColor, st.maxColor, st.avgColor}) {
+        EXPECT_EQ(slot[1], 141);
+        EXPECT_EQ(slot[2], 41);
+        EXPECT_EQ(slot[3], 0);
+    }
+    EXPECT_EQ(+st.minIre, 23);  // Y1 59
+
+    // No pixels: zero figures, no division.
+    std::memset(&st, 0x5A, sizeof st);
+    Frame empty(0, 0), emptyOut(0, 0);
+    AdjustFrame(empty.View(), emptyOut.View(), p, &a, 255, 0, 0);
+    EXPECT_EQ(+st.minColor[1] | st.maxColor[2] | st.avgColor[3], 0);
+    EXPECT_EQ(+st.minIre | st.maxIre | st.avgIre, 0);
+}
+
+// A mask block as the dialog makes it: header, 4 spare bytes, rows of 16-bit multiples.
+std::vector<uint8_t> NewMask(int32_t w, int32_t h)
+{
+    std::vector<uint8_t> m(sizeof(BitmapBuffer) + size_t(BitmapRowBytes(1, w) * h), 0xEE);
+    BitmapHeader header{};
+    header.size = 40, header.width = w, header.height = h, header.planes = 1, header.bitCount = 1;
+    std::memcpy(m.data(), &header, sizeof header);
+    return m;
+}
+
+MaskBuffer View(std::vector<uint8_t>& m) { return MaskBuffer{reinterpret_cast<BitmapBuffer*>(m.data()), int32_t(m.size())}; }
+
+TEST(AdjustEngine, ZebraMarksByLumaWithTopRowFirst)
+{
+    // 10 x 2: rows of 2 bytes. Type 1 at 95 % marks luma >= 242.
+    Frame src(10, 2, Rgb(0, 0, 0)), dst(10, 2);
+    src.At(9, 0) = Rgb(242, 242, 242);  // luma 242: marked
+    src.At(8, 0) = Rgb(230, 247, 240);  // luma 241: not marked
+    src.At(0, 1) = Rgb(255, 255, 255);  // bottom stored row: last mask row
+    src.At(1, 1) = Rgb(200, 200, 200);  // source 200, result 255 with the gain below
+    std::vector<uint8_t> zd = NewMask(10, 2), zs = NewMask(10, 2);
+    uint8_t found = 9;
+    AdjustAnalysis a;
+    a.zebraEnable = true, a.zebraDst = View(zd), a.zebraSrc = View(zs), a.zebraFound = &found;
+    a.zebraType = 1, a.zebraLevel = 95;
+    const AdjustParams p = Record([](AdjustParams& q) { q.rgb.gain = 130; });
+    AdjustFrame(src.View(), dst.View(), p, &a, 255, 0, 0);
+    EXPECT_EQ(found, 1);
+    // Result: (9,0) and (8,0) both reach 255 with the gain; (0,1) and (1,1) too.
+    const uint8_t resultRows[] = {0x00, 0xC0, 0xC0, 0x00};
+    const uint8_t sourceRows[] = {0x00, 0x40, 0x80, 0x00};
+    EXPECT_EQ(std::memcmp(zd.data() + 44, resultRows, 4), 0);
+    EXPECT_EQ(std::memcmp(zs.data() + 44, sourceRows, 4), 0);
+
+    // Type 0 marks any channel at the threshold; other types mark nothing.
+    Frame one(1, 1, Rgb(0, 242, 0)), oneOut(1, 1);
+    std::vector<uint8_t> d1 = NewMask(1, 1), s1 = NewMask(1, 1);
+    a.zebraDst = View(d1), a.zebraSrc = View(s1);
+    for (const auto& t : {std::make_pair(int16_t(0), 0x80), std::make_pair(int16_t(1), 0x00), std::make_pair(int16_t(2), 0x00)}) {
+        a.zebraType = t.first;
+        AdjustFrame(one.View(), oneOut.View(), Record(), &a, 255, 0, 0);
+        EXPECT_EQ(d1[44], t.second) << "type " << t.first;
+        EXPECT_EQ(s1[44], t.second) << "type " << t.first;
+    }
+}
+
+TEST(AdjustEngine, GamutMarksAndMasksTooSmallToUse)
+{
+    // Pure blue reaches below -25 IRE (Y 29, C^2 12997 > 92^2); white and black have no chroma.
+    Frame src(3, 1), dst(3, 1);
+    src.At(0, 0) = Rgb(0, 0, 255), src.At(1, 0) = Rgb(255, 255, 255), src.At(2, 0) = Rgb(0, 0, 0);
+    std::vector<uint8_t> gd = NewMask(3, 1), gs = NewMask(3, 1);
+    uint8_t found = 0;
+    AdjustAnalysis a;
+    a.gamutEnable = true, a.gamutDst = View(gd), a.gamutSrc = View(gs), a.gamutFound = &found, a.gamutLevel = 120;
+    AdjustFrame(src.View(), dst.View(), Record(), &a, 255, 0, 0);
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(gd[44], 0x80);
+    EXPECT_EQ(gs[44], 0x80);
+
+    // A mask of a smaller frame, or a block shorter than its header says, is not written.
+    std::vector<uint8_t> small = NewMask(2, 1), shortBlock = NewMask(3, 1);
+    shortBlock.resize(45);
+    for (auto* pair : {&small, &shortBlock}) {
+        std::vector<uint8_t> other = NewMask(3, 1);
+        const std::vector<uint8_t> before = *pair, otherBefore = other;
+        a.gamutDst = View(*pair), a.gamutSrc = View(other);
+        found = 7;
+        AdjustFrame(src.View(), dst.View(), Record(), &a, 255, 0, 0);
+        EXPECT_EQ(*pair, before);
+        EXPECT_EQ(other, otherBefore);
+        EXPECT_EQ(found, 0);
+    }
+}
+
+// The sample runs the rotation and saturation in floating point, one truncation each, so it can
+// differ by a code from the same pixel in the frame (121, 46, 0 at saturation 150).
+TEST(AdjustEngine, SampleInFloatingPoint)
+{
+    const struct {
+        void (*edit)(AdjustParams&);
+        uint8_t in[3], out[3];
+        int8_t ire;
+        uint8_t outOfGamut;
+    } cases[] = {
+        {[](AdjustParams& p) { p.saturation = 150; }, {100, 50, 0}, {120, 45, 0}, 24, 0},
+        {nullptr, {0, 0, 255}, {0, 0, 255}, 11, 1},
+        {[](AdjustParams& p) { p.hue = 3600; }, {4, 4, 4}, {3, 3, 3}, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SampleStatistics st{};
+        std::memcpy(st.sampleColor + 1, c.in, 3);
+        ProcessSample(st, Record(c.edit), 120, 255, 0, 0);
+        EXPECT_EQ(+st.sampleResult[1], c.out[0]);
+        EXPECT_EQ(+st.sampleResult[2], c.out[1]);
+        EXPECT_EQ(+st.sampleResult[3], c.out[2]);
+        EXPECT_EQ(+st.sampleIre, c.ire);
+        EXPECT_EQ(+st.sampleOutOfGamut, c.outOfGamut);
+    }
+}
+
+}  // namespace
+}  // namespace adjust

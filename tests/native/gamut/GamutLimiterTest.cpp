@@ -1,0 +1,329 @@
+// The gamut limiter on few-pixel frames, with values worked out by hand from the limiter's rules
+// (limits, chroma of the YIQ or YUV rows, 16.16 scale factors).
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "filters/gamut/GamutLimiter.h"
+#include "filters/gamut/YiqTables.h"
+#include "host/ColorTables.h"
+#include "standin/core/Frame.h"
+
+namespace gamut {
+namespace {
+
+GamutParams NewRecord(int32_t mcl, int32_t system, int32_t method, uint8_t pedestal)
+{
+    GamutParams p;
+    std::memset(&p, 0, sizeof p);
+    InitParams(p);
+    p.maxChromaLevel = mcl;
+    p.videoSystem = system;
+    p.limitMethod = method;
+    p.allowPedestal = pedestal;
+    p.levelsWhite = 255;  // the preferences' default levels
+    p.levelsBlack = 0;
+    p.levelsBlackIre = 0;
+    return p;
+}
+
+TEST(GamutLimits, FromLevelsAndMaxChroma)
+{
+    struct Case {
+        int32_t white, black, blackSetting, mcl, upper, lowerNtsc, lowerPal;
+    } cases[] = {
+        {255, 0, 0, 110, 280, -50, -63},  {255, 0, 0, 90, 229, -50, -63},   {255, 0, 0, 130, 331, -50, -63},
+        {235, 16, 200, 110, 257, -50, -62}, {235, 16, 0, 110, 256, -27, -38},
+    };
+    for (const Case& c : cases) {
+        const GamutLimits n = ComputeLimits(c.mcl, 0, c.white, c.black, c.blackSetting);
+        const GamutLimits p = ComputeLimits(c.mcl, 1, c.white, c.black, c.blackSetting);
+        EXPECT_TRUE(n.valid && p.valid);
+        EXPECT_EQ(n.upper, c.upper) << c.white << "," << c.black << "," << c.blackSetting << " mcl " << c.mcl;
+        EXPECT_EQ(p.upper, c.upper);
+        EXPECT_EQ(n.lower, c.lowerNtsc);
+        EXPECT_EQ(p.lower, c.lowerPal);
+    }
+    // A black of 100 IRE leaves no range to put the limits in: nothing is limited.
+    EXPECT_FALSE(ComputeLimits(110, 0, 255, 0, 100).valid);
+    // Stored values far out of range stay finite.
+    const GamutLimits huge = ComputeLimits(INT32_MAX, 0, INT32_MAX, INT32_MIN, 0);
+    EXPECT_TRUE(huge.valid);
+    EXPECT_GT(huge.upper, 0);
+}
+
+struct PixelCase {
+    const char* what;
+    uint8_t r, g, b;
+    int32_t system, method;
+    uint8_t pedestal;
+    int32_t mcl, white, black, blackSetting;
+    uint8_t er, eg, eb, changed;
+};
+
+// Each case runs through the frame pass (alpha kept) and the sample limiter (changed flag).
+void CheckPixel(const PixelCase& c)
+{
+    SCOPED_TRACE(c.what);
+    GamutParams p = NewRecord(c.mcl, c.system, c.method, c.pedestal);
+    Frame src(1, 1, 0x5A000000u | (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b), dst(1, 1, 0);
+    LimitGamutFrame(src.View(), dst.View(), p, nullptr, nullptr, c.white, c.black, c.blackSetting);
+    EXPECT_EQ(dst.At(0, 0), 0x5A000000u | (uint32_t(c.er) << 16) | (uint32_t(c.eg) << 8) | c.eb)
+        << std::hex << dst.At(0, 0);
+    SampleStatistics s{};
+    s.sampleColor[1] = c.r, s.sampleColor[2] = c.g, s.sampleColor[3] = c.b;
+    ProcessSample(s, p, c.white, c.black, c.blackSetting);
+    EXPECT_EQ(s.sampleResult[1], c.er);
+    EXPECT_EQ(s.sampleResult[2], c.eg);
+    EXPECT_EQ(s.sampleResult[3], c.eb);
+    EXPECT_EQ(s.sampleOutOfGamut, c.changed);
+}
+
+enum { NTSC = 0, PAL = 1, LUMA = 0, SAT = 1 };
+
+TEST(GamutLimiter, BranchesOfTheLimiter)
+{
+    const PixelCase cases[] = {
+        // In gamut (magenta: high 256, low -46).
+        {"grey", 128, 128, 128, NTSC, LUMA, 0, 110, 255, 0, 0, 128, 128, 128, 0},
+        {"grey pal sat", 128, 128, 128, PAL, SAT, 0, 110, 255, 0, 0, 128, 128, 128, 0},
+        {"magenta", 255, 0, 255, NTSC, SAT, 0, 110, 255, 0, 0, 255, 0, 255, 0},
+        {"magenta pal", 255, 0, 255, PAL, LUMA, 0, 110, 255, 0, 0, 255, 0, 255, 0},
+        // Yellow: over the upper limit (I 82, Q -79, m 114, high 340; k = 280 x 65536 / 340).
+        {"yellow ntsc luma", 255, 255, 0, NTSC, LUMA, 0, 110, 255, 0, 0, 210, 210, 0, 1},
+        {"yellow pal luma", 255, 255, 0, PAL, LUMA, 0, 110, 255, 0, 0, 210, 210, 0, 1},
+        {"yellow ntsc sat", 255, 255, 0, NTSC, SAT, 0, 110, 255, 0, 0, 238, 241, 119, 1},
+        {"yellow pal sat", 255, 255, 0, PAL, SAT, 0, 110, 255, 0, 0, 240, 240, 119, 1},
+        // Red: under the lower limit (low -85).
+        {"red ntsc luma", 255, 0, 0, NTSC, LUMA, 0, 110, 255, 0, 0, 150, 0, 0, 1},
+        {"red ntsc sat", 255, 0, 0, NTSC, SAT, 0, 110, 255, 0, 0, 215, 17, 17, 1},
+        {"red pal luma", 255, 0, 0, PAL, LUMA, 0, 110, 255, 0, 0, 189, 0, 0, 1},
+        {"red pal sat", 255, 0, 0, PAL, SAT, 0, 110, 255, 0, 0, 230, 11, 11, 1},
+        // Pedestal allowance: chroma of the colour less 19, high includes 19; the scaled
+        // values are the reduced ones (yellow: I 76, Q -73, m 105, high 350, 236 x k = 189).
+        {"dark grey pedestal", 10, 10, 10, NTSC, LUMA, 1, 110, 255, 0, 0, 10, 10, 10, 0},
+        {"yellow pedestal luma", 255, 255, 0, NTSC, LUMA, 1, 110, 255, 0, 0, 189, 189, 0, 1},
+        {"yellow pedestal sat", 255, 255, 0, NTSC, SAT, 1, 110, 255, 0, 0, 234, 235, 155, 1},
+        {"yellow pedestal pal", 255, 255, 0, PAL, LUMA, 1, 110, 255, 0, 0, 188, 188, 0, 1},
+        {"red pedestal luma", 255, 0, 0, NTSC, LUMA, 1, 110, 255, 0, 0, 215, 0, 0, 1},
+        {"blue pedestal sat", 0, 0, 255, NTSC, SAT, 1, 110, 255, 0, 0, 9, 9, 186, 1},
+        {"red pedestal pal", 255, 0, 0, PAL, LUMA, 1, 110, 255, 0, 0, 255, 0, 0, 0},
+        // Studio levels 235/16 (upper 256, lower -27 NTSC, -38 PAL).
+        {"red studio luma", 255, 0, 0, NTSC, LUMA, 0, 110, 235, 16, 0, 81, 0, 0, 1},
+        {"red studio sat", 255, 0, 0, NTSC, SAT, 0, 110, 235, 16, 0, 190, 28, 27, 1},
+        {"blue studio pal luma", 0, 0, 255, PAL, LUMA, 0, 110, 235, 16, 0, 0, 0, 114, 1},
+        {"yellow studio pal sat", 255, 255, 0, PAL, SAT, 0, 110, 235, 16, 0, 233, 235, 165, 1},
+        // Method and system values other than 0 and 1 act as 1.
+        {"method 7 is saturation", 255, 255, 0, NTSC, 7, 0, 110, 255, 0, 0, 238, 241, 119, 1},
+        {"system 5 is pal", 255, 255, 0, 5, SAT, 0, 110, 255, 0, 0, 240, 240, 119, 1},
+        {"system -1 is pal", 255, 0, 0, -1, LUMA, 0, 110, 255, 0, 0, 189, 0, 0, 1},
+    };
+    for (const PixelCase& c : cases)
+        CheckPixel(c);
+}
+
+TEST(GamutLimiter, PixelsNoScaleCanCorrect)
+{
+    const PixelCase cases[] = {
+        // Greys with no chroma (m = 0) whose luma alone is past a Max Chroma Level of 90
+        // (upper 229): Reduce Saturation has no chroma to take, the pixel stays the grey of its
+        // own luma; Reduce Luma scales it to the limit.
+        {"grey 240 sat", 240, 240, 240, NTSC, SAT, 0, 90, 255, 0, 0, 240, 240, 240, 1},
+        {"grey 245 sat", 245, 245, 245, NTSC, SAT, 0, 90, 255, 0, 0, 245, 245, 245, 1},
+        {"grey 251 sat", 251, 251, 251, NTSC, SAT, 0, 97, 255, 0, 0, 251, 251, 251, 1},
+        {"grey 252 sat", 252, 252, 252, NTSC, SAT, 0, 95, 255, 0, 0, 252, 252, 252, 1},
+        {"pal white sat", 255, 255, 255, PAL, SAT, 0, 90, 255, 0, 0, 255, 255, 255, 1},
+        {"pal white sat 110", 255, 255, 255, PAL, SAT, 0, 110, 255, 0, 0, 255, 255, 255, 0},
+        {"grey 240 luma", 240, 240, 240, NTSC, LUMA, 0, 90, 255, 0, 0, 229, 229, 229, 1},
+        // A lower limit of 0 or more (black 100: upper 270, lower 70): scaling toward black
+        // cannot raise luma - chroma, so Reduce Luma leaves the pixel; Reduce Saturation takes
+        // chroma down to what the luma allows, never past 0.
+        {"black high black luma", 0, 0, 0, NTSC, LUMA, 0, 110, 255, 100, 0, 0, 0, 0, 0},
+        {"black high black sat", 0, 0, 0, NTSC, SAT, 0, 110, 255, 100, 0, 0, 0, 0, 0},
+        {"red high black luma", 255, 0, 0, NTSC, LUMA, 0, 110, 255, 100, 0, 255, 0, 0, 0},
+        {"red high black sat", 255, 0, 0, NTSC, SAT, 0, 110, 255, 100, 0, 82, 74, 73, 1},
+        // White equal to black (no range): the limits collapse to the black code; the chroma
+        // scale is clamped (never inverted) and the result stays in range.
+        {"no range sat", 255, 0, 0, NTSC, SAT, 0, 110, 100, 100, 0, 76, 76, 76, 1},
+        // A black of 100 IRE: no limits can be computed, the pixel passes.
+        {"black setting 100", 255, 255, 0, NTSC, LUMA, 0, 110, 255, 0, 100, 255, 255, 0, 0},
+    };
+    for (const PixelCase& c : cases)
+        CheckPixel(c);
+}
+
+TEST(GamutLimiter, LimitsAreStrict)
+{
+    // Red in NTSC: I 152, Q 54, m 161, Y 76; high 237, low -85. At either limit it stays; one
+    // code inside it changes.
+    struct Case {
+        int32_t upper, lower;
+        uint8_t changed;
+    } cases[] = {{237, -85, 0}, {236, -85, 1}, {237, -84, 1}};
+    for (const Case& c : cases) {
+        int16_t r = 255, g = 0, b = 0, y = 76;
+        EXPECT_EQ(LimitPixelNtsc(r, g, b, y, GetYiqForwardTable(), GetYiqInverseTable(), GetLumaWeightTable(), c.upper,
+                                 c.lower, 1, 0),
+                  c.changed)
+            << c.upper << " " << c.lower;
+    }
+    // Yellow at an upper limit of exactly its high (340: white 255, black 3, level 134).
+    ASSERT_EQ(ComputeLimits(134, 0, 255, 3, 0).upper, 340);
+    CheckPixel({"yellow at upper", 255, 255, 0, NTSC, LUMA, 0, 134, 255, 3, 0, 255, 255, 0, 0});
+}
+
+TEST(GamutLimiter, ReduceLumaFailingBothTestsTakesTheLowerCorrection)
+{
+    // Blue: I -82, Q 80, m 115, Y 29, so high 144 and low -86. A Max Chroma Level of 39 (out of
+    // the dialog's range, but a stored record can hold it) gives upper 99 and lower -50, and
+    // blue fails both:
+    // k = -50 x 65536 / -86 = 38102; 255 x k rounds to 148.
+    CheckPixel({"blue both", 0, 0, 255, NTSC, LUMA, 0, 39, 255, 0, 0, 0, 0, 148, 1});
+}
+
+// A 1-bit mask block as the dialog keeps it: 40-byte header (width at 4, height at 8), 4 spare
+// bytes, rows padded to 16 bits, top row first. Filled with 0xFF so that clearing shows.
+std::vector<uint8_t> MaskBlock(int32_t w, int32_t h)
+{
+    const int32_t rowBytes = ((w + 15) / 16) * 2;
+    std::vector<uint8_t> m(size_t(44 + rowBytes * h), 0xFF);
+    std::memset(m.data(), 0, 44);
+    const int32_t header[3] = {40, w, h};
+    std::memcpy(m.data(), header, sizeof header);
+    return m;
+}
+
+BitmapBuffer* Mask(std::vector<uint8_t>& m) { return reinterpret_cast<BitmapBuffer*>(m.data()); }
+
+uint8_t MaskByte(const std::vector<uint8_t>& m, int32_t row) { return m[size_t(44 + row * 2)]; }
+
+uint32_t Pixel(uint8_t r, uint8_t g, uint8_t b) { return 0xFF000000u | (uint32_t(r) << 16) | (uint32_t(g) << 8) | b; }
+
+TEST(GamutLimitFrame, AnalysisMarksAndFigures)
+{
+    // Top row: grey, yellow (limited to 210, 210, 0), red (limited to 150, 0, 0);
+    // bottom row: white (I 0, Q 1: in gamut), black, magenta.
+    Frame src(3, 2), dst(3, 2, 0);
+    const uint32_t px[2][3] = {{Pixel(128, 128, 128), Pixel(255, 255, 0), Pixel(255, 0, 0)},
+                               {Pixel(255, 255, 255), Pixel(0, 0, 0), Pixel(255, 0, 255)}};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            src.At(x, y) = px[y][x];
+    GamutParams p = NewRecord(110, NTSC, LUMA, 0);
+    p.zebraEnable = p.gamutWarnEnable = 1;
+    p.stats.sampleColor[1] = 255, p.stats.sampleColor[2] = 255, p.stats.sampleColor[3] = 0;
+    std::vector<uint8_t> zd = MaskBlock(3, 2), zs = MaskBlock(3, 2), gd = MaskBlock(3, 2), gs = MaskBlock(3, 2);
+    uint8_t zebraValid = 7, gamutValid = 7;
+    GamutAnalysis a;
+    a.zebraMaskDst = Mask(zd), a.zebraMaskSrc = Mask(zs), a.zebraMaskValid = &zebraValid;
+    a.zebraType = 0, a.zebraLevel = 100;  // any channel at 255
+    a.gamutMaskDst = Mask(gd), a.gamutMaskSrc = Mask(gs), a.gamutMaskValid = &gamutValid;
+    RenderHook(p, src.View(), dst.View(), true, &a);
+
+    EXPECT_EQ(dst.At(1, 0), Pixel(210, 210, 0));
+    EXPECT_EQ(dst.At(2, 0), Pixel(150, 0, 0));
+    EXPECT_EQ(dst.At(0, 1), Pixel(255, 255, 255));
+    // The out-of-gamut marks are the changed pixels, in both masks.
+    EXPECT_EQ(MaskByte(gd, 0), 0x60);
+    EXPECT_EQ(MaskByte(gs, 0), 0x60);
+    EXPECT_EQ(MaskByte(gd, 1), 0x00);
+    EXPECT_EQ(gamutValid, 1);
+    // Zebra: the result marks white and magenta; the source also yellow and red.
+    EXPECT_EQ(MaskByte(zd, 0), 0x00);
+    EXPECT_EQ(MaskByte(zd, 1), 0xA0);
+    EXPECT_EQ(MaskByte(zs, 0), 0x60);
+    EXPECT_EQ(MaskByte(zs, 1), 0xA0);
+    EXPECT_EQ(zebraValid, 1);
+    // Figures of the result, per channel: R 128 210 150 255 0 255, G 128 210 0 255 0 0,
+    // B 128 0 0 255 0 255, luma 128 186 45 255 0 105.
+    const SampleStatistics& s = p.stats;
+    EXPECT_EQ(s.minColor[1] | s.minColor[2] | s.minColor[3], 0);
+    EXPECT_EQ(s.maxColor[1] & s.maxColor[2] & s.maxColor[3], 255);
+    EXPECT_EQ(s.avgColor[1], 166);
+    EXPECT_EQ(s.avgColor[2], 98);
+    EXPECT_EQ(s.avgColor[3], 106);
+    EXPECT_EQ(s.minIre, 0);
+    EXPECT_EQ(s.maxIre, 100);
+    EXPECT_EQ(s.avgIre, 46);  // luma 119
+    // The sample (yellow) through the limiter.
+    EXPECT_EQ(s.sampleResult[1], 210);
+    EXPECT_EQ(s.sampleResult[3], 0);
+    EXPECT_EQ(s.sampleOutOfGamut, 1);
+    EXPECT_EQ(s.sampleIre, 72);  // luma 186
+}
+
+TEST(GamutLimitFrame, AnalysisOfAnInGamutFrameLeavesMasksClear)
+{
+    struct Case {
+        int16_t zebraType;
+        int32_t zebraLevel;
+        uint8_t srcMarks, dstMarks;  // row 0 bits of the 2 x 1 frame grey 100, grey 200
+    } cases[] = {
+        {0, 100, 0x00, 0x00},  // nothing reaches 255
+        {1, 50, 0x40, 0x40},   // luma at or above 127: the 200 grey
+        {0, 39, 0xC0, 0xC0},   // threshold 99: both
+        {2, 10, 0x00, 0x00},   // other zebra types mark nothing
+    };
+    for (const Case& c : cases) {
+        Frame src(2, 1), dst(2, 1, 0);
+        src.At(0, 0) = Pixel(100, 100, 100);
+        src.At(1, 0) = Pixel(200, 200, 200);
+        GamutParams p = NewRecord(110, PAL, SAT, 0);
+        p.zebraEnable = p.gamutWarnEnable = 1;
+        std::vector<uint8_t> zd = MaskBlock(2, 1), zs = MaskBlock(2, 1), gd = MaskBlock(2, 1), gs = MaskBlock(2, 1);
+        uint8_t zebraValid = 7, gamutValid = 7;
+        GamutAnalysis a;
+        a.zebraMaskDst = Mask(zd), a.zebraMaskSrc = Mask(zs), a.zebraMaskValid = &zebraValid;
+        a.zebraType = c.zebraType, a.zebraLevel = c.zebraLevel;
+        a.gamutMaskDst = Mask(gd), a.gamutMaskSrc = Mask(gs), a.gamutMaskValid = &gamutValid;
+        RenderHook(p, src.View(), dst.View(), true, &a);
+        EXPECT_TRUE(dst == src);
+        EXPECT_EQ(gamutValid, 0);
+        EXPECT_EQ(MaskByte(gd, 0) | MaskByte(gs, 0) | gd[45] | gs[45], 0);
+        EXPECT_EQ(MaskByte(zs, 0), c.srcMarks) << c.zebraType << " " << c.zebraLevel;
+        EXPECT_EQ(MaskByte(zd, 0), c.dstMarks);
+        EXPECT_EQ(zebraValid, c.srcMarks != 0 ? 1 : 0);
+    }
+}
+
+TEST(GamutLimitFrame, HostRenderAndEmptyFrames)
+{
+    // A host render neither marks nor fills the statistics, even with a dialog's masks given.
+    Frame src(1, 1, Pixel(255, 255, 0)), dst(1, 1, 0);
+    GamutParams p = NewRecord(110, NTSC, LUMA, 0);
+    p.zebraEnable = p.gamutWarnEnable = 1;
+    const GamutParams before = p;
+    std::vector<uint8_t> gd = MaskBlock(1, 1), gs = MaskBlock(1, 1);
+    uint8_t gamutValid = 7;
+    GamutAnalysis a;
+    a.gamutMaskDst = Mask(gd), a.gamutMaskSrc = Mask(gs), a.gamutMaskValid = &gamutValid;
+    RenderHook(p, src.View(), dst.View(), false, &a);
+    EXPECT_EQ(dst.At(0, 0), Pixel(210, 210, 0));
+    EXPECT_EQ(std::memcmp(&p, &before, sizeof p), 0);
+    EXPECT_EQ(gamutValid, 7);
+    EXPECT_EQ(MaskByte(gd, 0), 0xFF);
+
+    // A frame of no pixels gives zero figures.
+    Frame none(0, 0);
+    std::memset(&p.stats, 0x55, sizeof p.stats);
+    LimitGamutFrame(none.View(), none.View(), p, nullptr, &p.stats, 255, 0, 0);
+    EXPECT_EQ(p.stats.avgColor[1] | p.stats.minColor[2] | p.stats.maxColor[3], 0);
+    EXPECT_EQ(p.stats.minIre | p.stats.maxIre | p.stats.avgIre, 0);
+}
+
+TEST(GamutLimitFrame, EachMapWithItsOwnStrideOverTheSmallerSize)
+{
+    // A destination with wider rows and one more row than the source: the top-left 2 x 2
+    // is limited, the rest of the destination is left alone.
+    Frame src(2, 2, Pixel(255, 255, 0));
+    Frame dst(3, 3, 0x12345678u);
+    GamutParams p = NewRecord(110, NTSC, LUMA, 0);
+    LimitGamutFrame(src.View(), dst.View(), p, nullptr, nullptr, 255, 0, 0);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(dst.At(x, y), x < 2 && y < 2 ? Pixel(210, 210, 0) : 0x12345678u) << x << "," << y;
+}
+
+}  // namespace
+}  // namespace gamut

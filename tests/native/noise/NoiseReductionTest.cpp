@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "filters/noise/NoiseReduction.h"
+#include "tests/native/noise/TestMaps.h"
+
+namespace {
+
+// Lumas below are [R] + [256 + G] + [512 + B] of the luma weight table, worked out by hand:
+//   (0, 80, 245)  = 0 + 47 + 28 = 75     (0, 80, 252)  = 0 + 47 + 29 = 76
+//   (0, 125, 238) = 0 + 73 + 27 = 100    (0, 125, 245) = 0 + 73 + 28 = 101
+//   (0, 55, 245)  = 0 + 32 + 28 = 60     (30, 100, 10) = 9 + 59 + 1  = 69
+//   (71, 32, 253) = 21 + 19 + 29 = 69    (40, 90, 30)  = 12 + 53 + 3 = 68
+//   (250, 255, 255) = 75 + 150 + 29 = 254, white 255, black 0.
+struct OnePixelCase {
+    const char* what;
+    int32_t levelSens, edgeSens;
+    uint32_t source, previous, next, expected;
+};
+
+const OnePixelCase kCases[] = {
+    {"defaults: both neighbours within 25 of luma 75, mean of three", 30, 90, Px(0, 80, 245),
+     Px(0, 125, 238), Px(0, 55, 245), Px(0, 86, 242)},  // 260 / 3, 728 / 3
+    {"defaults: luma 76 is not below the limit 76", 30, 90, Px(0, 80, 252), Px(0, 0, 0), Px(0, 0, 0),
+     Px(0, 80, 252)},
+    {"defaults: previous differs by 26 and is left out", 30, 90, Px(0, 80, 245), Px(0, 125, 245),
+     Px(0, 55, 245), Px(0, 67, 245)},  // 135 / 2
+    {"levelSens 0: nothing is below limit 0", 0, 0, Px(0, 0, 0), Px(255, 255, 255), Px(255, 255, 255),
+     Px(0, 0, 0)},
+    {"levelSens 100: luma 254 is averaged", 100, 0, Px(250, 255, 255), Px(0, 0, 0), Px(0, 0, 0),
+     Px(83, 85, 85)},
+    {"levelSens 100: luma 255 is not", 100, 0, Px(255, 255, 255), Px(0, 0, 0), Px(0, 0, 0),
+     Px(255, 255, 255)},
+    {"edgeSens 100: only an equal luma takes part", 30, 100, Px(30, 100, 10), Px(71, 32, 253),
+     Px(40, 90, 30), Px(50, 66, 131)},
+    {"edgeSens 0: both always take part; 510 / 3 stays in range", 30, 0, Px(0, 0, 0), Px(255, 255, 255),
+     Px(255, 255, 255), Px(170, 170, 170)},
+    {"alpha of the source is kept", 30, 0, Px(0, 0, 0, 0x12), Px(255, 255, 255, 0xFF),
+     Px(255, 255, 255, 0x00), Px(170, 170, 170, 0x12)},
+    {"neighbours equal to the pixel leave it unchanged", 30, 90, Px(0, 80, 245, 0x40), Px(0, 80, 245, 0x99),
+     Px(0, 80, 245, 0x99), Px(0, 80, 245, 0x40)},
+    // The record's sensitivities are host-adjustable: values outside 0..100 keep their arithmetic
+    // meaning and never overflow.
+    {"levelSens 150 averages white; edgeSens -100 takes every neighbour", 150, -100, Px(255, 255, 255),
+     Px(0, 0, 0), Px(0, 0, 0), Px(85, 85, 85)},
+    {"extreme values: everything dark, every neighbour counts", INT_MAX, INT_MIN, Px(255, 255, 255),
+     Px(0, 0, 0), Px(0, 0, 0), Px(85, 85, 85)},
+    {"edgeSens INT_MAX: no neighbour counts", 100, INT_MAX, Px(0, 0, 0), Px(0, 0, 0), Px(0, 0, 0),
+     Px(0, 0, 0)},
+    {"levelSens INT_MIN: nothing is averaged", INT_MIN, 0, Px(0, 0, 0), Px(255, 255, 255),
+     Px(255, 255, 255), Px(0, 0, 0)},
+};
+
+TEST(ReduceNoiseFrame, OnePixelCases)
+{
+    for (const OnePixelCase& c : kCases) {
+        SCOPED_TRACE(c.what);
+        TestMap src(1, 1, c.source), prev(1, 1, c.previous), next(1, 1, c.next), dst(1, 1, 0xDEADBEEF);
+        ReduceNoiseFrame(src.View(), prev.View(), next.View(), dst.View(), c.levelSens, c.edgeSens);
+        EXPECT_EQ(dst.At(0, 0), c.expected) << std::hex << dst.At(0, 0);
+    }
+}
+
+// Every map is walked with its own rowBytes, and picture rows are found bottom-up: the source has
+// a dark top row and a bright bottom row, the neighbours' padding is white, so a neighbour read
+// at the wrong stride or row would change the result.
+TEST(ReduceNoiseFrame, EachMapWithItsOwnRowsAndStride)
+{
+    const uint32_t dark = Px(0, 80, 245), bright = Px(200, 200, 200), black = Px(0, 0, 0);
+    TestMap src(3, {{dark, dark, dark}, {bright, bright, bright}}, 1);
+    TestMap prev(3, {{Px(0, 125, 238), Px(0, 125, 238), Px(0, 125, 238)}, {black, black, black}}, 3);
+    TestMap next(3, {{Px(0, 55, 245), Px(0, 55, 245), Px(0, 55, 245)}, {black, black, black}}, 5);
+    TestMap dst(3, 2, 0, 2, 0x01020304);
+    ReduceNoiseFrame(src.View(), prev.View(), next.View(), dst.View(), 30, 90);
+    for (int32_t x = 0; x < 3; ++x) {
+        EXPECT_EQ(dst.At(x, 0), Px(0, 86, 242)) << x;
+        EXPECT_EQ(dst.At(x, 1), bright) << x;
+    }
+    // The destination's padding is not written.
+    EXPECT_EQ(dst.Words()[3], 0x01020304u);
+    EXPECT_EQ(dst.Words()[9], 0x01020304u);
+}
+
+}  // namespace

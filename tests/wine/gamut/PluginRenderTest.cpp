@@ -1,0 +1,94 @@
+// The gamut limit and skin detail plug-ins rendering through their DLLs in the stand-in host,
+// compared with the native engines linked into this program.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "filters/gamut/GamutParams.h"
+#include "standin/core/Frame.h"
+#include "standin/host/ClipHost.h"
+
+namespace {
+
+std::string BinDir()
+{
+    char path[MAX_PATH];
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string s = path;
+    return s.substr(0, s.find_last_of("\\/") + 1);
+}
+
+template <typename Record>
+std::vector<uint8_t> BytesOf(const Record& r)
+{
+    std::vector<uint8_t> b(sizeof r);
+    std::memcpy(b.data(), &r, sizeof r);
+    return b;
+}
+
+gamut::GamutParams GamutRecord(int32_t mcl, int32_t system, int32_t method, uint8_t pedestal)
+{
+    std::vector<uint8_t> b(sizeof(gamut::GamutParams), 0);
+    gamut::kGamutLayout.makeNew(b.data());
+    gamut::GamutParams p;
+    std::memcpy(&p, b.data(), sizeof p);
+    p.maxChromaLevel = mcl;
+    p.videoSystem = system;
+    p.limitMethod = method;
+    p.allowPedestal = pedestal;
+    return p;
+}
+
+TEST(GamutPlugin, RendersLikeTheEngine)
+{
+    ClipHost host;
+    std::string error;
+    ASSERT_TRUE(host.Load(BinDir() + "Fl-TWGamut.prm", error)) << error;
+    host.SetFrames({MakeTestFrame(96, 64, 0), MakeTestFrame(96, 64, 1)});
+    struct Case {
+        int32_t mcl, system, method;
+        uint8_t pedestal;
+    } cases[] = {{110, 0, 0, 0}, {90, 1, 1, 1}, {130, 0, 1, 0}, {100, 1, 0, 1}};
+    for (const Case& c : cases) {
+        gamut::GamutParams p = GamutRecord(c.mcl, c.system, c.method, c.pedestal);
+        ASSERT_TRUE(host.SetParamBytes(BytesOf(p)));
+        Frame out;
+        EXPECT_EQ(host.Render(1, out), 0);
+        Frame src = MakeTestFrame(96, 64, 1), expect(96, 64, 0);
+        gamut::RenderHook(p, src.View(), expect.View(), false, nullptr);
+        EXPECT_TRUE(out == expect) << "mcl " << c.mcl << " system " << c.system << " method " << c.method;
+        EXPECT_FALSE(out == src) << "the test clip has out-of-gamut pixels";
+        EXPECT_TRUE(host.ParamBytes() == BytesOf(p)) << "a render of a current record leaves it alone";
+    }
+}
+
+TEST(GamutPlugin, OldRecordIsFilledAtEveryRenderAndKeepsItsVersion)
+{
+    ClipHost host;
+    std::string error;
+    ASSERT_TRUE(host.Load(BinDir() + "Fl-TWGamut.prm", error)) << error;
+    host.SetFrames({MakeTestFrame(32, 24, 0)});
+    gamut::GamutParams p = GamutRecord(95, 0, 1, 0);
+    p.version = gamut::kVersion257;
+    std::vector<uint8_t> old = BytesOf(p);
+    old.resize(gamut::kRecordSize257);
+    ASSERT_TRUE(host.SetParamBytes(old));
+    for (int i = 0; i < 2; ++i) {
+        Frame out;
+        EXPECT_EQ(host.Render(0, out), 0);
+        const std::vector<uint8_t> stored = host.ParamBytes();
+        ASSERT_EQ(stored.size(), size_t(gamut::kRecordSize));
+        int32_t version;
+        std::memcpy(&version, stored.data(), 4);
+        EXPECT_EQ(version, 257);
+        Frame src = MakeTestFrame(32, 24, 0), expect(32, 24, 0);
+        gamut::RenderHook(p, src.View(), expect.View(), false, nullptr);  // levels 255, 0, 0
+        EXPECT_TRUE(out == expect);
+    }
+}
+
+}  // namespace
