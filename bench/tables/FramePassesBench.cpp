@@ -64,9 +64,9 @@ void MeasureAgainstCopy(benchmark::State& state, BenchMap& src, BenchMap& dst, W
     state.counters["x_copy"] = total / double(frames) / copySeconds;
 }
 
-void Box5Frame(benchmark::State& state, ConvolutionCode code)
+void Box5Frame(benchmark::State& state, VectorCode code)
 {
-    if (!ConvolutionCodeAvailable(code)) {
+    if (!VectorCodeAvailable(code)) {
         state.SkipWithError("not on this processor");
         return;
     }
@@ -86,9 +86,9 @@ void BM_YccRoundTrip(benchmark::State& state)
     });
 }
 
-void BM_Box5RowsColumns(benchmark::State& state) { Box5Frame(state, ConvolutionCode::kFastest); }
-void BM_Box5RowsColumnsSse2(benchmark::State& state) { Box5Frame(state, ConvolutionCode::kSse2); }
-void BM_Box5RowsColumnsPlainLoop(benchmark::State& state) { Box5Frame(state, ConvolutionCode::kPlainLoop); }
+void BM_Box5RowsColumns(benchmark::State& state) { Box5Frame(state, VectorCode::kFastest); }
+void BM_Box5RowsColumnsSse2(benchmark::State& state) { Box5Frame(state, VectorCode::kSse2); }
+void BM_Box5RowsColumnsPlainLoop(benchmark::State& state) { Box5Frame(state, VectorCode::kPlainLoop); }
 
 BENCHMARK(BM_Box5RowsColumns)->Args({720, 486})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Box5RowsColumnsSse2)->Args({720, 486})->Args({1920, 1080})->Unit(benchmark::kMillisecond);

@@ -236,8 +236,7 @@ void CombineLines(const uint32_t* const* in, int32_t n, int32_t first, int32_t c
         out[i] = ConvolvePixel([&](int32_t k) { return in[k][i]; }, taps, kernels, offset);
 }
 
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-#define TW_CONVOLUTION_AVX2 1
+#if TW_VECTOR_AVX2
 // Eight pixels at a time in 256-bit registers, on processors that have AVX2, for kernels whose
 // taps are at most 127: the bytes of two lines are interleaved and multiplied by two taps at once
 // (maddubs; a pair's sum is at most 255 x (sum of taps) <= 32767, so it never saturates), then
@@ -316,27 +315,17 @@ template <int32_t N>
 struct Sse2Form {
     static constexpr CombineLinesProc kProc = CombineLines<N>;
 };
-#if TW_CONVOLUTION_AVX2
+#if TW_VECTOR_AVX2
 template <int32_t N>
 struct Avx2Form {
     static constexpr CombineLinesProc kProc = CombineLinesAvx2<N>;
 };
 #endif
 
-bool HasAvx2()
+CombineLinesProc CombineLinesFor(VectorCode code, int32_t n, const VectorKernels& v)
 {
-#if TW_CONVOLUTION_AVX2
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-#else
-    return false;
-#endif
-}
-
-CombineLinesProc CombineLinesFor(ConvolutionCode code, int32_t n, const VectorKernels& v)
-{
-#if TW_CONVOLUTION_AVX2
-    if (code == ConvolutionCode::kAvx2 && v.byteTaps)
+#if TW_VECTOR_AVX2
+    if (code == VectorCode::kAvx2 && v.byteTaps)
         return ForTaps<Avx2Form>(n);
 #else
     (void)v;
@@ -345,7 +334,7 @@ CombineLinesProc CombineLinesFor(ConvolutionCode code, int32_t n, const VectorKe
 }
 
 // Rows: each row padded into one buffer, the n windows being the buffer shifted by 0..n-1.
-bool VectorRows(ConvolutionCode code, const PassMaps& maps, int32_t n, const Kernels& kernels, const VectorKernels& v, uint32_t offset)
+bool VectorRows(VectorCode code, const PassMaps& maps, int32_t n, const Kernels& kernels, const VectorKernels& v, uint32_t offset)
 {
     const int32_t h = n / 2, width = maps.src.width;
     uint32_t* buffer = AllocatePixels(int64_t(width) + 2 * h);
@@ -366,7 +355,7 @@ bool VectorRows(ConvolutionCode code, const PassMaps& maps, int32_t n, const Ker
 // Columns, all at once, row by row: output row j combines the source rows j - h .. j + h (clamped
 // to the frame), read from a ring of copies of the last n source rows. A row is copied into the
 // ring before output row j = row - h, and so before its own output overwrites it in place.
-bool VectorColumns(ConvolutionCode code, const PassMaps& maps, int32_t n, const Kernels& kernels, const VectorKernels& v, uint32_t offset)
+bool VectorColumns(VectorCode code, const PassMaps& maps, int32_t n, const Kernels& kernels, const VectorKernels& v, uint32_t offset)
 {
     const int32_t h = n / 2, width = maps.src.width, height = maps.src.height;
     uint32_t* ring = AllocatePixels(int64_t(width) * n);
@@ -387,17 +376,16 @@ bool VectorColumns(ConvolutionCode code, const PassMaps& maps, int32_t n, const 
 }
 #endif
 
-void Convolve(ConvolutionCode code, PixMapHandle src, PixMapHandle dst, bool columns, int32_t n,
+void Convolve(VectorCode code, PixMapHandle src, PixMapHandle dst, bool columns, int32_t n,
               const Kernels& kernels, int32_t offset)
 {
     PassMaps maps;
     if (!MakePassMaps(src, dst, columns, maps))
         return;
-    if (code == ConvolutionCode::kFastest)
-        code = ConvolutionCodeAvailable(ConvolutionCode::kAvx2) ? ConvolutionCode::kAvx2 : ConvolutionCode::kSse2;
+    code = ResolveVectorCode(code);
 #if defined(__SSE2__)
     VectorKernels v;
-    if (code != ConvolutionCode::kPlainLoop && ConvolutionCodeAvailable(code) &&
+    if (code != VectorCode::kPlainLoop && VectorCodeAvailable(code) &&
         PrepareVectorKernels(n, kernels, offset, v)) {
         if (columns ? VectorColumns(code, maps, n, kernels, v, uint32_t(offset))
                     : VectorRows(code, maps, n, kernels, v, uint32_t(offset)))
@@ -409,31 +397,13 @@ void Convolve(ConvolutionCode code, PixMapHandle src, PixMapHandle dst, bool col
 
 }  // namespace
 
-bool ConvolutionCodeAvailable(ConvolutionCode code)
-{
-    switch (code) {
-    case ConvolutionCode::kPlainLoop:
-    case ConvolutionCode::kFastest:
-        return true;
-    case ConvolutionCode::kSse2:
-#if defined(__SSE2__)
-        return true;
-#else
-        return false;
-#endif
-    case ConvolutionCode::kAvx2:
-        return HasAvx2();
-    }
-    return false;
-}
-
-void ConvolveRowsUsing(ConvolutionCode code, PixMapHandle src, PixMapHandle dst, int32_t taps, ConvolutionKernel alpha,
+void ConvolveRowsUsing(VectorCode code, PixMapHandle src, PixMapHandle dst, int32_t taps, ConvolutionKernel alpha,
                        ConvolutionKernel red, ConvolutionKernel green, ConvolutionKernel blue, int32_t offset)
 {
     Convolve(code, src, dst, false, taps, Kernels{{blue, green, red, alpha}}, offset);
 }
 
-void ConvolveColumnsUsing(ConvolutionCode code, PixMapHandle src, PixMapHandle dst, int32_t taps,
+void ConvolveColumnsUsing(VectorCode code, PixMapHandle src, PixMapHandle dst, int32_t taps,
                           ConvolutionKernel alpha, ConvolutionKernel red, ConvolutionKernel green,
                           ConvolutionKernel blue, int32_t offset)
 {
@@ -443,11 +413,11 @@ void ConvolveColumnsUsing(ConvolutionCode code, PixMapHandle src, PixMapHandle d
 void ConvolveRows(PixMapHandle src, PixMapHandle dst, int32_t taps, ConvolutionKernel alpha, ConvolutionKernel red,
                   ConvolutionKernel green, ConvolutionKernel blue, int32_t offset)
 {
-    ConvolveRowsUsing(ConvolutionCode::kFastest, src, dst, taps, alpha, red, green, blue, offset);
+    ConvolveRowsUsing(VectorCode::kFastest, src, dst, taps, alpha, red, green, blue, offset);
 }
 
 void ConvolveColumns(PixMapHandle src, PixMapHandle dst, int32_t taps, ConvolutionKernel alpha,
                      ConvolutionKernel red, ConvolutionKernel green, ConvolutionKernel blue, int32_t offset)
 {
-    ConvolveColumnsUsing(ConvolutionCode::kFastest, src, dst, taps, alpha, red, green, blue, offset);
+    ConvolveColumnsUsing(VectorCode::kFastest, src, dst, taps, alpha, red, green, blue, offset);
 }

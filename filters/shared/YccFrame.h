@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "filters/shared/VectorCode.h"
+
 // The record's `channels` value (1..8, 0 unused) as a mask of pixel bytes: 1 byte 0 (blue, or Cr),
 // 2 byte 1 (green, or Cb), 4 byte 2 (red, or Y), 8 byte 3 (alpha). Choices: 1 "RGB" 7, 2 "RGBA" 15,
 // 3 "Red" 4, 4 "Green" 2, 5 "Blue" 1, 6 "Alpha" 8, 7 "Luma" 4, 8 "Chroma" 3.
@@ -31,3 +33,8 @@ uint32_t RgbOfYccPixel(uint32_t ycc);
 void ConvertFrameToYcc(const uint8_t* srcPixels, uint8_t* dstPixels, int32_t width, int32_t height, int32_t rowBytes);
 // Converts a frame in YCbCr form back to RGB in place, each colour clamped to 0..255, alpha kept.
 void ConvertFrameFromYcc(uint8_t* pixels, int32_t width, int32_t height, int32_t rowBytes);
+
+// The same with a chosen code (all give the same bytes); the two above use kFastest.
+void ConvertFrameToYccUsing(VectorCode code, const uint8_t* srcPixels, uint8_t* dstPixels, int32_t width,
+                            int32_t height, int32_t rowBytes);
+void ConvertFrameFromYccUsing(VectorCode code, uint8_t* pixels, int32_t width, int32_t height, int32_t rowBytes);
