@@ -8,6 +8,7 @@
 #include "filters/shared/Convolution.h"
 #include "filters/skindetail/SaturationTable.h"
 #include "host/ColorTables.h"
+#include "host/HostRecords.h"
 #include "host/VideoLevels.h"
 
 namespace skindetail {
@@ -32,6 +33,35 @@ struct Tables {
     int32_t U(int32_t r, int32_t g, int32_t b) const { return -terms[r] - terms[256 + g] + terms[512 + b]; }
     int32_t V(int32_t r, int32_t g, int32_t b) const { return terms[768 + r] - terms[1024 + g] - terms[1280 + b]; }
 };
+
+// A host PixMap record over a view, for the convolution passes.
+struct HostView {
+    HostPixMap map{};
+    HostPixMap* cell = &map;
+    explicit HostView(const PixelMap& m)
+    {
+        map.bounds = {0, 0, m.width, m.height};
+        map.rowBytes = m.rowBytes;
+        map.pixels = m.pixels;
+    }
+    PixMapHandle Handle() { return &cell; }
+};
+
+// The 5x5 box blur of the colour channels, with the source's alpha, into the destination. The
+// passes walk both maps with one stride: a destination of another stride gets the source copied
+// in first and is blurred in place.
+void BoxBlur(const PixelMap& s, const PixelMap& d)
+{
+    HostView src(s), dst(d);
+    if (s.rowBytes == d.rowBytes) {
+        ConvolveRows(src.Handle(), dst.Handle(), 5, kIdentity, kBox, kBox, kBox, 0);
+    } else {
+        for (int32_t y = 0; y < s.height; ++y)
+            std::memcpy(d.Row(y), s.Row(y), size_t(s.width) * 4);
+        ConvolveRows(dst.Handle(), dst.Handle(), 5, kIdentity, kBox, kBox, kBox, 0);
+    }
+    ConvolveColumns(dst.Handle(), dst.Handle(), 5, kIdentity, kBox, kBox, kBox, 0);
+}
 
 // A map cut to w x h from its top-left corner, with its own stride.
 PixelMap Crop(const PixelMap& m, int32_t w, int32_t h)
@@ -119,11 +149,8 @@ void RunFrame(const PixelMap& src, const PixelMap& dst, const SkinDetailParams& 
     const int32_t height = std::min(src.height, dst.height);
     if (!src.Empty() && !dst.Empty()) {
         const PixelMap s = Crop(src, width, height), d = Crop(dst, width, height);
-        if (mix.blur) {
-            // The 5x5 box blur of the colour channels, with the source's alpha, in the destination.
-            ConvolveRows(s, d, 5, kIdentity, kBox, kBox, kBox, 0);
-            ConvolveColumns(d, d, 5, kIdentity, kBox, kBox, kBox, 0);
-        }
+        if (mix.blur)
+            BoxBlur(s, d);
         for (int32_t y = 0; y < height; ++y) {
             const uint32_t* sr = s.Row(y);
             uint32_t* dr = d.Row(y);
