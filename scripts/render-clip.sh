@@ -28,7 +28,7 @@ while read -r key file state; do
     convert "$bmp" "${bmp%.bmp}.png" && rm "$bmp"
   done
   echo "$file: rendered $frames frames into $dir (record: ${args[*]:-defaults})"
-  rows+=("$dir/source_000.png" "$dir/result_000.png")
+  rows+=(-label "$file: source" "$dir/source_000.png" -label "$file: result" "$dir/result_000.png")
 done < <("$twparams" --plugins)
 if [ ${#rows[@]} -gt 0 ] && command -v montage >/dev/null; then
   montage "${rows[@]}" -tile 2x -geometry 360x243+4+4 "$out/summary.png" 2>/dev/null || true
