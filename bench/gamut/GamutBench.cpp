@@ -10,6 +10,8 @@
 
 #include "bench/peer/FrameTiming.h"
 #include "filters/gamut/GamutLimiter.h"
+#include "filters/shared/Convolution.h"
+#include "filters/skindetail/SkinDetailFrame.h"
 #include "standin/core/Frame.h"
 
 namespace {
@@ -66,8 +68,46 @@ void BM_LimitGamutFrameSaturation(benchmark::State& state)
     RunEngine(state, [&](const PixelMap& s, const PixelMap& d) { gamut::LimitGamutFrame(s, d, p, nullptr, nullptr, 255, 0, 0); });
 }
 
+skindetail::SkinDetailParams SkinRecord()
+{
+    std::vector<uint8_t> b(sizeof(skindetail::SkinDetailParams), 0);
+    skindetail::kSkinDetailLayout.makeNew(b.data());
+    skindetail::SkinDetailParams p;
+    std::memcpy(&p, b.data(), sizeof p);
+    return p;
+}
+
+void BM_SkinDetailFrame(benchmark::State& state)
+{
+    const skindetail::SkinDetailParams p = SkinRecord();
+    RunEngine(state, [&](const PixelMap& s, const PixelMap& d) { skindetail::SkinDetailFrame(s, d, p, nullptr, 255, 0, 0); });
+}
+
+void BM_SkinDetailFramePreview(benchmark::State& state)
+{
+    skindetail::SkinDetailParams p = SkinRecord();
+    p.previewSelection = 1;
+    RunEngine(state, [&](const PixelMap& s, const PixelMap& d) { skindetail::SkinDetailFrame(s, d, p, &p.stats, 255, 0, 0); });
+}
+
+// The skin pass's blur alone: a 5-tap box ConvolveRows into the destination, then
+// ConvolveColumns in place.
+void BM_Convolve5(benchmark::State& state)
+{
+    static const int16_t box[6] = {5, 1, 1, 1, 1, 1}, identity[6] = {1, 0, 0, 1, 0, 0};
+    RunEngine(state, [&](const PixelMap& s, const PixelMap& d) {
+        HostPixMap sm{{0, 0, s.width, s.height}, s.rowBytes, {}, s.pixels}, dm{{0, 0, d.width, d.height}, d.rowBytes, {}, d.pixels};
+        HostPixMap *sc = &sm, *dc = &dm;
+        ConvolveRows(&sc, &dc, 5, identity, box, box, box, 0);
+        ConvolveColumns(&dc, &dc, 5, identity, box, box, box, 0);
+    });
+}
+
 }  // namespace
 
+BENCHMARK(BM_SkinDetailFrame)->Args({720, 486})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SkinDetailFramePreview)->Args({720, 486})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Convolve5)->Args({720, 486})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LimitGamutFrameLuma)->Args({720, 486})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LimitGamutFrameSaturation)->Args({720, 486})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 

@@ -72,7 +72,7 @@ struct PalChroma {
 // The limiter of one pixel, for one chroma form and with or without the pedestal allowance
 // (made a constant so that the frame loops carry no test for it).
 template <class Chroma, bool kPedestal>
-inline uint8_t LimitPixel(const Chroma& chroma, int16_t& R, int16_t& G, int16_t& B, int16_t& Y, const uint8_t* lt,
+[[gnu::always_inline]] inline uint8_t LimitPixel(const Chroma& chroma, int16_t& R, int16_t& G, int16_t& B, int16_t& Y, const uint8_t* lt,
                           int32_t upper, int32_t lower, int32_t limitMethod)
 {
     const uint8_t* const magnitude = chroma.magnitude;
