@@ -47,10 +47,7 @@ void RunEngine(benchmark::State& state, const std::function<void(const PixelMap&
 
 gamut::GamutParams Record(int32_t method)
 {
-    std::vector<uint8_t> b(sizeof(gamut::GamutParams), 0);
-    gamut::kGamutLayout.makeNew(b.data());
-    gamut::GamutParams p;
-    std::memcpy(&p, b.data(), sizeof p);
+    gamut::GamutParams p = NewRecordOf<gamut::GamutParams>(gamut::kGamutLayout);
     p.maxChromaLevel = 100;
     p.limitMethod = method;
     return p;
@@ -68,24 +65,15 @@ void BM_LimitGamutFrameSaturation(benchmark::State& state)
     RunEngine(state, [&](const PixelMap& s, const PixelMap& d) { gamut::LimitGamutFrame(s, d, p, nullptr, nullptr, 255, 0, 0); });
 }
 
-skindetail::SkinDetailParams SkinRecord()
-{
-    std::vector<uint8_t> b(sizeof(skindetail::SkinDetailParams), 0);
-    skindetail::kSkinDetailLayout.makeNew(b.data());
-    skindetail::SkinDetailParams p;
-    std::memcpy(&p, b.data(), sizeof p);
-    return p;
-}
-
 void BM_SkinDetailFrame(benchmark::State& state)
 {
-    const skindetail::SkinDetailParams p = SkinRecord();
+    const skindetail::SkinDetailParams p = NewRecordOf<skindetail::SkinDetailParams>(skindetail::kSkinDetailLayout);
     RunEngine(state, [&](const PixelMap& s, const PixelMap& d) { skindetail::SkinDetailFrame(s, d, p, nullptr, 255, 0, 0); });
 }
 
 void BM_SkinDetailFramePreview(benchmark::State& state)
 {
-    skindetail::SkinDetailParams p = SkinRecord();
+    skindetail::SkinDetailParams p = NewRecordOf<skindetail::SkinDetailParams>(skindetail::kSkinDetailLayout);
     p.previewSelection = 1;
     RunEngine(state, [&](const PixelMap& s, const PixelMap& d) { skindetail::SkinDetailFrame(s, d, p, &p.stats, 255, 0, 0); });
 }

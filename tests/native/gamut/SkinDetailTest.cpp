@@ -22,13 +22,7 @@ using recordtest::NewBytes;
 using recordtest::Read;
 using recordtest::RecordTest;
 
-SkinDetailParams NewRecord()
-{
-    const std::vector<uint8_t> b = NewBytes(kSkinDetailLayout);
-    SkinDetailParams p;
-    std::memcpy(&p, b.data(), sizeof p);
-    return p;
-}
+SkinDetailParams NewRecord() { return NewRecordOf<SkinDetailParams>(kSkinDetailLayout); }
 
 uint32_t Pixel(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 0xFF)
 {

@@ -33,10 +33,7 @@ std::vector<uint8_t> BytesOf(const Record& r)
 
 gamut::GamutParams GamutRecord(int32_t mcl, int32_t system, int32_t method, uint8_t pedestal)
 {
-    std::vector<uint8_t> b(sizeof(gamut::GamutParams), 0);
-    gamut::kGamutLayout.makeNew(b.data());
-    gamut::GamutParams p;
-    std::memcpy(&p, b.data(), sizeof p);
+    gamut::GamutParams p = NewRecordOf<gamut::GamutParams>(gamut::kGamutLayout);
     p.maxChromaLevel = mcl;
     p.videoSystem = system;
     p.limitMethod = method;
@@ -92,15 +89,6 @@ TEST(GamutPlugin, OldRecordIsFilledAtEveryRenderAndKeepsItsVersion)
     }
 }
 
-skindetail::SkinDetailParams SkinRecord()
-{
-    std::vector<uint8_t> b(sizeof(skindetail::SkinDetailParams), 0);
-    skindetail::kSkinDetailLayout.makeNew(b.data());
-    skindetail::SkinDetailParams p;
-    std::memcpy(&p, b.data(), sizeof p);
-    return p;
-}
-
 TEST(SkinDetailPlugin, RendersLikeTheEngine)
 {
     ClipHost host;
@@ -113,7 +101,7 @@ TEST(SkinDetailPlugin, RendersLikeTheEngine)
         uint8_t invert, previewSelection;
     } cases[] = {{50, 40, -1230, 0, 1}, {0, 90, -3500, 1, 0}, {100, 40, -1230, 0, 0}};
     for (const Case& c : cases) {
-        skindetail::SkinDetailParams p = SkinRecord();
+        skindetail::SkinDetailParams p = NewRecordOf<skindetail::SkinDetailParams>(skindetail::kSkinDetailLayout);
         p.detail = c.detail, p.width = c.width, p.centerAngle = c.centerAngle;
         p.invertSelection = c.invert, p.previewSelection = c.previewSelection;
         ASSERT_TRUE(host.SetParamBytes(BytesOf(p)));
@@ -137,7 +125,7 @@ TEST(SkinDetailPlugin, OldRecordsAreFilledAtEveryRender)
     ASSERT_TRUE(host.Load(BinDir() + "Fl-TWSkinDetail.prm", error)) << error;
     host.SetFrames({MakeTestFrame(40, 30, 0)});
     for (int32_t version : {257, 258}) {
-        skindetail::SkinDetailParams p = SkinRecord();
+        skindetail::SkinDetailParams p = NewRecordOf<skindetail::SkinDetailParams>(skindetail::kSkinDetailLayout);
         p.version = version;
         p.detail = 20;
         std::vector<uint8_t> old = BytesOf(p);
