@@ -85,12 +85,17 @@ template <class Chroma, bool kPedestal>
     chroma.Split(r0, g0, b0, a, c);
     const int32_t m = magnitude[std::min(a < 0 ? -a : a, 159) * 160 + std::min(c < 0 ? -c : c, 159)];
     const int32_t y = Y;
+    // Upper limit: luma + pedestal + chroma amplitude; lower limit: luma + pedestal - chroma
+    // amplitude, both from these measurements. A pixel exactly at a limit stays; most pixels
+    // are inside both, tested with one branch.
+    const int32_t high = m + p + y;
+    const int32_t low = p + y - m;
+    if (((high > upper) | (low < lower)) == 0)
+        return 0;
     const bool reduceLuma = limitMethod == 0;  // any other value reduces saturation
     int32_t r = R, g = G, b = B;
     uint8_t changed = 0;
 
-    // Upper limit: luma + pedestal + chroma amplitude; a pixel exactly at the limit stays.
-    const int32_t high = m + p + y;
     if (high > upper) {
         if (reduceLuma) {
             const int32_t k = ScaleFactor(upper, high);
@@ -105,8 +110,6 @@ template <class Chroma, bool kPedestal>
         changed = 1;
     }
 
-    // Lower limit: luma + pedestal - chroma amplitude, from the unchanged measurements.
-    const int32_t low = p + y - m;
     if (low < lower) {
         if (reduceLuma) {
             // Scaling toward black raises luma - chroma only toward a negative limit; at a limit
