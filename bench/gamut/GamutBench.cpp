@@ -56,26 +56,34 @@ gamut::GamutParams Record(int32_t method)
 void BM_LimitGamutFrameLuma(benchmark::State& state)
 {
     const gamut::GamutParams p = Record(0);
-    RunEngine(state, [&](const PixelMap& s, const PixelMap& d) { gamut::LimitGamutFrame(s, d, p, nullptr, nullptr, 255, 0, 0); });
+    RunEngine(state, [&](const PixelMap& s, const PixelMap& d) {
+        gamut::LimitGamutFrame(s, d, p, nullptr, nullptr, 255, 0, 0);
+    });
 }
 
 void BM_LimitGamutFrameSaturation(benchmark::State& state)
 {
     const gamut::GamutParams p = Record(1);
-    RunEngine(state, [&](const PixelMap& s, const PixelMap& d) { gamut::LimitGamutFrame(s, d, p, nullptr, nullptr, 255, 0, 0); });
+    RunEngine(state, [&](const PixelMap& s, const PixelMap& d) {
+        gamut::LimitGamutFrame(s, d, p, nullptr, nullptr, 255, 0, 0);
+    });
 }
 
 void BM_SkinDetailFrame(benchmark::State& state)
 {
-    const skindetail::SkinDetailParams p = NewRecordOf<skindetail::SkinDetailParams>(skindetail::kSkinDetailLayout);
-    RunEngine(state, [&](const PixelMap& s, const PixelMap& d) { skindetail::SkinDetailFrame(s, d, p, nullptr, 255, 0, 0); });
+    const auto p = NewRecordOf<skindetail::SkinDetailParams>(skindetail::kSkinDetailLayout);
+    RunEngine(state, [&](const PixelMap& s, const PixelMap& d) {
+        skindetail::SkinDetailFrame(s, d, p, nullptr, 255, 0, 0);
+    });
 }
 
 void BM_SkinDetailFramePreview(benchmark::State& state)
 {
-    skindetail::SkinDetailParams p = NewRecordOf<skindetail::SkinDetailParams>(skindetail::kSkinDetailLayout);
+    auto p = NewRecordOf<skindetail::SkinDetailParams>(skindetail::kSkinDetailLayout);
     p.previewSelection = 1;
-    RunEngine(state, [&](const PixelMap& s, const PixelMap& d) { skindetail::SkinDetailFrame(s, d, p, &p.stats, 255, 0, 0); });
+    RunEngine(state, [&](const PixelMap& s, const PixelMap& d) {
+        skindetail::SkinDetailFrame(s, d, p, &p.stats, 255, 0, 0);
+    });
 }
 
 // The skin pass's blur alone: a 5-tap box ConvolveRows into the destination, then
@@ -84,7 +92,8 @@ void BM_Convolve5(benchmark::State& state)
 {
     static const int16_t box[6] = {5, 1, 1, 1, 1, 1}, identity[6] = {1, 0, 0, 1, 0, 0};
     RunEngine(state, [&](const PixelMap& s, const PixelMap& d) {
-        HostPixMap sm{{0, 0, s.width, s.height}, s.rowBytes, {}, s.pixels}, dm{{0, 0, d.width, d.height}, d.rowBytes, {}, d.pixels};
+        HostPixMap sm{{0, 0, s.width, s.height}, s.rowBytes, {}, s.pixels};
+        HostPixMap dm{{0, 0, d.width, d.height}, d.rowBytes, {}, d.pixels};
         HostPixMap *sc = &sm, *dc = &dm;
         ConvolveRows(&sc, &dc, 5, identity, box, box, box, 0);
         ConvolveColumns(&dc, &dc, 5, identity, box, box, box, 0);

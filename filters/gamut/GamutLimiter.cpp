@@ -72,8 +72,9 @@ struct PalChroma {
 // The limiter of one pixel, for one chroma form and with or without the pedestal allowance
 // (made a constant so that the frame loops carry no test for it).
 template <class Chroma, bool kPedestal>
-[[gnu::always_inline]] inline uint8_t LimitPixel(const Chroma& chroma, int16_t& R, int16_t& G, int16_t& B, int16_t& Y, const uint8_t* lt,
-                          int32_t upper, int32_t lower, int32_t limitMethod)
+[[gnu::always_inline]] inline uint8_t LimitPixel(const Chroma& chroma, int16_t& R, int16_t& G, int16_t& B,
+                                                 int16_t& Y, const uint8_t* lt, int32_t upper, int32_t lower,
+                                                 int32_t limitMethod)
 {
     const uint8_t* const magnitude = chroma.magnitude;
     // The pedestal allowance: chroma is measured on the colour without its 7.5 IRE set-up.
@@ -186,22 +187,32 @@ struct LimiterSetup {
     {
         const int32_t up = limits.upper, lo = limits.lower, m = method;
         const uint8_t* lt = luma;
-        if (!limits.valid)
+        if (!limits.valid) {
             body([](int16_t&, int16_t&, int16_t&, int16_t&) { return uint8_t(0); });
-        else if (pal && pedestal)
-            body([&](int16_t& r, int16_t& g, int16_t& b, int16_t& y) { return LimitPixel<PalChroma, true>(palChroma, r, g, b, y, lt, up, lo, m); });
-        else if (pal)
-            body([&](int16_t& r, int16_t& g, int16_t& b, int16_t& y) { return LimitPixel<PalChroma, false>(palChroma, r, g, b, y, lt, up, lo, m); });
-        else if (pedestal)
-            body([&](int16_t& r, int16_t& g, int16_t& b, int16_t& y) { return LimitPixel<NtscChroma, true>(ntsc, r, g, b, y, lt, up, lo, m); });
-        else
-            body([&](int16_t& r, int16_t& g, int16_t& b, int16_t& y) { return LimitPixel<NtscChroma, false>(ntsc, r, g, b, y, lt, up, lo, m); });
+        } else if (pal && pedestal) {
+            body([&](int16_t& r, int16_t& g, int16_t& b, int16_t& y) {
+                return LimitPixel<PalChroma, true>(palChroma, r, g, b, y, lt, up, lo, m);
+            });
+        } else if (pal) {
+            body([&](int16_t& r, int16_t& g, int16_t& b, int16_t& y) {
+                return LimitPixel<PalChroma, false>(palChroma, r, g, b, y, lt, up, lo, m);
+            });
+        } else if (pedestal) {
+            body([&](int16_t& r, int16_t& g, int16_t& b, int16_t& y) {
+                return LimitPixel<NtscChroma, true>(ntsc, r, g, b, y, lt, up, lo, m);
+            });
+        } else {
+            body([&](int16_t& r, int16_t& g, int16_t& b, int16_t& y) {
+                return LimitPixel<NtscChroma, false>(ntsc, r, g, b, y, lt, up, lo, m);
+            });
+        }
     }
 };
 
 }  // namespace
 
-GamutLimits ComputeLimits(int32_t maxChromaLevel, int32_t videoSystem, int32_t white, int32_t black, int32_t blackSetting)
+GamutLimits ComputeLimits(int32_t maxChromaLevel, int32_t videoSystem, int32_t white, int32_t black,
+                          int32_t blackSetting)
 {
     GamutLimits out;
     // The black level in tenths of IRE.
@@ -289,33 +300,33 @@ void LimitGamutFrame(const PixelMap& src, const PixelMap& dst, const GamutParams
 
     FrameFigures figures;
     limiter.With([&](auto limit) {
-    for (int32_t y = 0; frame && y < height; ++y) {
-        const uint32_t* s = src.Row(y);
-        uint32_t* d = dst.Row(y);
-        for (int32_t x = 0; x < width; ++x) {
-            const uint32_t px = s[x];
-            const int16_t r0 = int16_t((px >> 16) & 0xFF), g0 = int16_t((px >> 8) & 0xFF), b0 = int16_t(px & 0xFF);
-            const int16_t y0 = int16_t(LumaOf(limiter.luma, r0, g0, b0));
-            int16_t r = r0, g = g0, b = b0, luma = y0;
-            const uint8_t changed = limit(r, g, b, luma);
-            figures.Add(r, g, b, luma);
-            if (gamutMarks && changed) {
-                gamutDst.Set(x, y), gamutSrc.Set(x, y);
-                if (a.gamutMaskValid != nullptr)
-                    *a.gamutMaskValid = 1;
+        for (int32_t y = 0; frame && y < height; ++y) {
+            const uint32_t* s = src.Row(y);
+            uint32_t* d = dst.Row(y);
+            for (int32_t x = 0; x < width; ++x) {
+                const uint32_t px = s[x];
+                const int16_t r0 = int16_t((px >> 16) & 0xFF), g0 = int16_t((px >> 8) & 0xFF), b0 = int16_t(px & 0xFF);
+                const int16_t y0 = int16_t(LumaOf(limiter.luma, r0, g0, b0));
+                int16_t r = r0, g = g0, b = b0, luma = y0;
+                const uint8_t changed = limit(r, g, b, luma);
+                figures.Add(r, g, b, luma);
+                if (gamutMarks && changed) {
+                    gamutDst.Set(x, y), gamutSrc.Set(x, y);
+                    if (a.gamutMaskValid != nullptr)
+                        *a.gamutMaskValid = 1;
+                }
+                if (zebra) {
+                    bool marked = false;
+                    if (zebraHit(r, g, b, luma))
+                        zebraDst.Set(x, y), marked = true;
+                    if (zebraHit(r0, g0, b0, y0))
+                        zebraSrc.Set(x, y), marked = true;
+                    if (marked && a.zebraMaskValid != nullptr)
+                        *a.zebraMaskValid = 1;
+                }
+                d[x] = (px & 0xFF000000u) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | uint32_t(b);
             }
-            if (zebra) {
-                bool marked = false;
-                if (zebraHit(r, g, b, luma))
-                    zebraDst.Set(x, y), marked = true;
-                if (zebraHit(r0, g0, b0, y0))
-                    zebraSrc.Set(x, y), marked = true;
-                if (marked && a.zebraMaskValid != nullptr)
-                    *a.zebraMaskValid = 1;
-            }
-            d[x] = (px & 0xFF000000u) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | uint32_t(b);
         }
-    }
     });
     StoreFrameFigures(figures, *stats, white, black, blackSetting);
     ProcessSample(*stats, p, white, black, blackSetting);

@@ -84,7 +84,10 @@ void InitParams(GamutParams& p)
     p.levelsBlackIre = 0;
 }
 
-void UpgradeParams(const HostMemory& mem, MemHandle h, bool stamp) { UpgradeStoredRecord(mem, h, kGamutStoredForm, stamp); }
+void UpgradeParams(const HostMemory& mem, MemHandle h, bool stamp)
+{
+    UpgradeStoredRecord(mem, h, kGamutStoredForm, stamp);
+}
 
 void RenderHook(GamutParams& p, const PixelMap& src, const PixelMap& dst, bool preview, const GamutAnalysis* analysis)
 {

@@ -34,7 +34,8 @@ void UpgradeStoredRecord(const HostMemory& mem, MemHandle h, const StoredRecordF
 
 // The render road's first steps: false when there is no record; otherwise a record of another
 // version is upgraded in the handle (unstamped) and `record` gets the full-size record.
-bool ReadRecordForRender(const HostMemory& mem, MemHandle h, const StoredRecordForm& form, std::vector<uint8_t>& record);
+bool ReadRecordForRender(const HostMemory& mem, MemHandle h, const StoredRecordForm& form,
+                         std::vector<uint8_t>& record);
 
 // A new record of the layout as the settings dialog makes it, as its struct.
 template <class Record>
