@@ -154,6 +154,14 @@ TEST(SkinWindow, EdgesOfTheHueAndTheBands)
 
 TEST(SkinWindow, HueOfChroma)
 {
+    // Every chroma pair the tables give has the same hue in both builds (their atan2 may differ
+    // in the last bit; the truncated 16.16 hue must not): a hash over all of them.
+    uint32_t hash = 2166136261u;
+    for (int32_t u = -111; u <= 111; ++u)
+        for (int32_t v = -157; v <= 157; ++v)
+            hash = (hash ^ uint32_t(HueOf(u, v))) * 16777619u;
+    EXPECT_EQ(hash, 804304946u);
+
     EXPECT_EQ(HueOf(0, 0), 0);  // a neutral pixel
     EXPECT_EQ(HueOf(10, 0), 0);
     EXPECT_EQ(HueOf(0, 10), int32_t(std::atan2(10.0, 0.0) * 65536.0));  // 102943
@@ -339,6 +347,30 @@ TEST(SkinDetailFrame, BlurInPlaceAndMapsOfOtherSizes)
     EXPECT_EQ(wideOut.At(0, 0), Pixel(176, 128, 155, 0x40));
     EXPECT_EQ(wideOut.At(1499, 0), Pixel(176, 128, 155, 0x40));
     EXPECT_EQ(wideOut.At(700, 0), kBlue);
+}
+
+TEST(SkinDetailFrame, SameBytesInBothBuilds)
+{
+    // The test clip's frame 2 (with its skin patch) through the render and preview forms: a
+    // hash of the result, the same natively and under Wine.
+    const Frame src = MakeTestFrame(160, 120, 2);
+    SkinDetailParams p = NewRecord();
+    p.detail = 20;
+    p.width = 60;
+    p.previewSelection = 1;
+    struct Case {
+        bool preview;
+        uint32_t hash;
+    } cases[] = {{false, 489900467u}, {true, 1873358507u}};
+    for (const Case& c : cases) {
+        Frame dst(160, 120, 0);
+        SkinDetailParams q = p;
+        SkinDetailFrame(src.View(), dst.View(), q, c.preview ? &q.stats : nullptr, 255, 0, 0);
+        uint32_t hash = 2166136261u;
+        for (uint32_t px : dst.Stored())
+            hash = (hash ^ px) * 16777619u;
+        EXPECT_EQ(hash, c.hash) << (c.preview ? "preview" : "render");
+    }
 }
 
 }  // namespace
