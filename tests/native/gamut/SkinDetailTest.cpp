@@ -44,6 +44,23 @@ TEST_F(RecordTest, NewSkinDetailRecord)
     EXPECT_EQ(p.previewRect.left & p.wfmRect.left & p.vsRect.left, -1);
 }
 
+TEST(SkinDetailRecord, ResetChangesOnlyTheFilterSettings)
+{
+    SkinDetailParams p;
+    std::memset(&p, 0xAA, sizeof p);
+    SetDefaults(p);
+    std::vector<uint8_t> b(sizeof p);
+    std::memcpy(b.data(), &p, sizeof p);
+    // width, thresholds, spare, detail (bytes 4-23), centerAngle (74-77), invertSelection (148).
+    for (size_t at = 0; at < b.size(); ++at) {
+        const bool setting = (at >= 4 && at < 24) || (at >= 74 && at < 78) || at == 148;
+        if (!setting)
+            EXPECT_EQ(b[at], 0xAA) << "byte " << at;
+    }
+    EXPECT_EQ(+p.centerAngle, -1230);
+    EXPECT_EQ(p.invertSelection, 0);
+}
+
 TEST_F(RecordTest, SkinDetailUpgrades)
 {
     recordtest::CheckUpgrades(
