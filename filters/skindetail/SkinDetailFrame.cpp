@@ -83,8 +83,10 @@ struct MixWeights {
 MixWeights MakeMix(const SkinDetailParams& p, bool preview)
 {
     MixWeights w;
+    // A detail above 100 mixes nothing in (there is no blur then); the difference is taken in
+    // double so that no stored value overflows it.
     const int32_t detail = std::min(p.detail, 100);
-    const double m = (100 - detail) * 0.01;
+    const double m = (100.0 - detail) * 0.01;
     w.blurred = preview ? 0.5 * m : m;
     w.source = 1.0 - w.blurred;
     w.blur = p.detail < 100;
@@ -94,7 +96,9 @@ MixWeights MakeMix(const SkinDetailParams& p, bool preview)
 inline int32_t MixChannel(uint32_t d, uint32_t s, int shift, const MixWeights& w)
 {
     const double v = double((d >> shift) & 0xFF) * w.blurred + double((s >> shift) & 0xFF) * w.source;
-    return Clamp255(int32_t(v));
+    // Truncated toward zero, then held to 0..255: clamping first gives the same and keeps the
+    // conversion in range whatever the weights.
+    return int32_t(std::clamp(v, 0.0, 255.0));
 }
 
 // The per-pixel work shared by both frame passes; `mixed` decides the pixel.

@@ -231,6 +231,8 @@ TEST(SkinDetailFrame, MixWithTheBlurInBothForms)
         {false, 100, kSkin, kBlue},
         {false, 250, kSkin, kBlue},
         {true, 101, kSkin, kBlue},
+        // A stored detail far below the slider's range extrapolates and is held to 0..255.
+        {false, INT32_MIN, Pixel(0, 0, 255, 0x40), kBlue},  // B blur 155 > source 130
     };
     for (const Case& c : cases) {
         Frame dst(5, 1, 0x7F7F7F7Fu);  // stale content
