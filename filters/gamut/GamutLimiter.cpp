@@ -27,6 +27,9 @@ inline int32_t ScaleFactor(int64_t num, int64_t den)
 {
     if (den == 0)
         return 0;
+    // The usual operands fit a 32-bit division (the same quotient, much cheaper than 64 bits).
+    if (num > -32768 && num < 32768 && den > INT32_MIN)
+        return std::clamp(int32_t(num) * 65536 / int32_t(den), 0, 65536);
     return int32_t(std::clamp<int64_t>(num * 65536 / den, 0, 65536));
 }
 
