@@ -29,10 +29,25 @@
 #include "standin/core/Frame.h"
 #include "standin/core/StandinHeap.h"
 
-// The engines in this tree (each lands on its own; a missing one leaves its rows "not-built").
-#if __has_include("filters/adjust/AdjustRender.h")
-#define TW_HAVE_ADJUST 1
+// The engines in this build (CMakeLists.txt defines TW_HAVE_x once the engine's sources are in
+// its library; a missing one leaves its rows "not-built").
+#if TW_HAVE_ADJUST
 #include "filters/adjust/AdjustRender.h"
+#endif
+#if TW_HAVE_GAMUT
+#include "filters/gamut/GamutParams.h"
+#endif
+#if TW_HAVE_SKINDETAIL
+#include "filters/skindetail/SkinDetailParams.h"
+#endif
+#if TW_HAVE_BANDWIDTH
+#include "filters/bandwidth/BandwidthInstance.h"
+#endif
+#if TW_HAVE_NOISE
+#include "filters/noise/NoiseRecord.h"
+#endif
+#if TW_HAVE_DROPOUT
+#include "filters/dropout/DropoutRecord.h"
 #endif
 
 namespace {
@@ -51,6 +66,16 @@ struct BenchClip {
 // Renders clip.current into dst; null where the engine is not built yet.
 using RenderFn = void (*)(BenchClip& clip, const PixelMap& dst);
 
+// The compact entry's first step: the stored record read into a local copy of full size, as the
+// filter's upgrade would fill it.
+[[maybe_unused]] std::vector<uint8_t> ReadCompactRecord(const BenchClip& clip, size_t size,
+                                                        void (*readStored)(const uint8_t*, int32_t, uint8_t*))
+{
+    std::vector<uint8_t> record(size);
+    readStored(reinterpret_cast<const uint8_t*>(*clip.params), clip.mem.getHandleSize(clip.params), record.data());
+    return record;
+}
+
 #if TW_HAVE_ADJUST
 // The host's render road: an unstamped upgrade check and the curve tables rebuilt in the handle
 // only when the values changed (the first, untimed render builds them).
@@ -62,14 +87,67 @@ const RenderFn kAdjust = RenderAdjust;
 #else
 const RenderFn kAdjust = nullptr;
 #endif
+
+#if TW_HAVE_GAMUT
+void RenderGamut(BenchClip& clip, const PixelMap& dst)
+{
+    gamut::RenderClip(clip.mem, clip.params, clip.current, dst);
+}
+const RenderFn kGamut = RenderGamut;
+#else
 const RenderFn kGamut = nullptr;
+#endif
+
+#if TW_HAVE_SKINDETAIL
+void RenderSkinDetail(BenchClip& clip, const PixelMap& dst)
+{
+    skindetail::RenderClip(clip.mem, clip.params, clip.current, dst);
+}
+const RenderFn kSkinDetail = RenderSkinDetail;
+#else
 const RenderFn kSkinDetail = nullptr;
-const RenderFn kBlur = nullptr;
+#endif
+
+#if TW_HAVE_BANDWIDTH
+// Host renders filter with the clip's instance block, designed at the first (untimed) render and
+// reused while the record's inputs stay the same.
+void RenderBandwidth(BenchClip& clip, const PixelMap& dst)
+{
+    bandwidth::BandwidthParams p;
+    bandwidth::ReadStoredRecord(reinterpret_cast<const uint8_t*>(*clip.params), clip.mem.getHandleSize(clip.params),
+                                reinterpret_cast<uint8_t*>(&p));
+    bandwidth::RenderWithInstance(clip.mem, &clip.instance, p, clip.current, dst);
+}
+const RenderFn kBandwidth = RenderBandwidth;
+#else
 const RenderFn kBandwidth = nullptr;
+#endif
+
+#if TW_HAVE_NOISE
+void RenderNoise(BenchClip& clip, const PixelMap& dst)
+{
+    const std::vector<uint8_t> record = ReadCompactRecord(clip, sizeof(NoiseReductionParams), noise::ReadStored);
+    noise::RenderFrame(record.data(), clip.current, clip.previous, clip.next, dst);
+}
+const RenderFn kNoise = RenderNoise;
+#else
+const RenderFn kNoise = nullptr;
+#endif
+
+#if TW_HAVE_DROPOUT
+void RenderDropout(BenchClip& clip, const PixelMap& dst)
+{
+    const std::vector<uint8_t> record = ReadCompactRecord(clip, sizeof(DropoutParams), dropout::ReadStored);
+    dropout::RenderHook(record.data(), clip.current, dst, false);
+}
+const RenderFn kDropout = RenderDropout;
+#else
+const RenderFn kDropout = nullptr;
+#endif
+
+const RenderFn kBlur = nullptr;
 const RenderFn kSharpen = nullptr;
 const RenderFn kSoften = nullptr;
-const RenderFn kNoise = nullptr;
-const RenderFn kDropout = nullptr;
 
 struct BenchRow {
     const char* name;
