@@ -76,34 +76,28 @@ using RenderFn = void (*)(BenchClip& clip, const PixelMap& dst);
     return record;
 }
 
-#if TW_HAVE_ADJUST
-// The host's render road: an unstamped upgrade check and the curve tables rebuilt in the handle
-// only when the values changed (the first, untimed render builds them).
-void RenderAdjust(BenchClip& clip, const PixelMap& dst)
+// The full plug-ins' render roads over the clip's parameter handle (an unstamped upgrade check on
+// every render; the adjustment rebuilds its curve tables in the handle only when the values have
+// changed, so the first, untimed render builds them).
+using RenderClipFn = int16_t (*)(const HostMemory& mem, MemHandle hParams, const PixelMap& src, const PixelMap& dst);
+template <RenderClipFn renderClip>
+void RenderThroughHandle(BenchClip& clip, const PixelMap& dst)
 {
-    adjust::RenderClip(clip.mem, clip.params, clip.current, dst);
+    renderClip(clip.mem, clip.params, clip.current, dst);
 }
-const RenderFn kAdjust = RenderAdjust;
+
+#if TW_HAVE_ADJUST
+const RenderFn kAdjust = RenderThroughHandle<adjust::RenderClip>;
 #else
 const RenderFn kAdjust = nullptr;
 #endif
-
 #if TW_HAVE_GAMUT
-void RenderGamut(BenchClip& clip, const PixelMap& dst)
-{
-    gamut::RenderClip(clip.mem, clip.params, clip.current, dst);
-}
-const RenderFn kGamut = RenderGamut;
+const RenderFn kGamut = RenderThroughHandle<gamut::RenderClip>;
 #else
 const RenderFn kGamut = nullptr;
 #endif
-
 #if TW_HAVE_SKINDETAIL
-void RenderSkinDetail(BenchClip& clip, const PixelMap& dst)
-{
-    skindetail::RenderClip(clip.mem, clip.params, clip.current, dst);
-}
-const RenderFn kSkinDetail = RenderSkinDetail;
+const RenderFn kSkinDetail = RenderThroughHandle<skindetail::RenderClip>;
 #else
 const RenderFn kSkinDetail = nullptr;
 #endif
