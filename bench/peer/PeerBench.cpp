@@ -46,6 +46,15 @@
 #if TW_HAVE_NOISE
 #include "filters/noise/NoiseRecord.h"
 #endif
+#if TW_HAVE_BLUR
+#include "filters/blur/BlurParams.h"
+#endif
+#if TW_HAVE_SHARPEN
+#include "filters/sharpen/SharpenParams.h"
+#endif
+#if TW_HAVE_SOFTEN
+#include "filters/soften/SoftenParams.h"
+#endif
 #if TW_HAVE_DROPOUT
 #include "filters/dropout/DropoutRecord.h"
 #endif
@@ -139,9 +148,32 @@ const RenderFn kDropout = RenderDropout;
 const RenderFn kDropout = nullptr;
 #endif
 
+// The compact plug-ins whose render hook takes the record read into its own type.
+template <typename Params, void (*readStored)(const uint8_t*, int32_t, uint8_t*),
+          void (*renderHook)(const Params&, const PixelMap&, const PixelMap&, bool)>
+[[maybe_unused]] void RenderCompact(BenchClip& clip, const PixelMap& dst)
+{
+    Params p;
+    readStored(reinterpret_cast<const uint8_t*>(*clip.params), clip.mem.getHandleSize(clip.params),
+               reinterpret_cast<uint8_t*>(&p));
+    renderHook(p, clip.current, dst, false);
+}
+
+#if TW_HAVE_BLUR
+const RenderFn kBlur = RenderCompact<blur::BlurParams, blur::ReadStored, blur::RenderHook>;
+#else
 const RenderFn kBlur = nullptr;
+#endif
+#if TW_HAVE_SHARPEN
+const RenderFn kSharpen = RenderCompact<sharpen::SharpenParams, sharpen::ReadStored, sharpen::RenderHook>;
+#else
 const RenderFn kSharpen = nullptr;
+#endif
+#if TW_HAVE_SOFTEN
+const RenderFn kSoften = RenderCompact<soften::SoftenParams, soften::ReadStored, soften::RenderHook>;
+#else
 const RenderFn kSoften = nullptr;
+#endif
 
 struct BenchRow {
     const char* name;
@@ -174,10 +206,12 @@ const BenchRow kRows[] = {
      "[c]hsvkey=hue=25:sat=0.4:similarity=0.3:blend=0.2,alphaextract,format=yuva444p[m];"
      "[a][bl][m]maskedmerge",
      ""},
-    {"gaussian blur r1", "blur", kBlur, 15, "gblur", "gblur=sigma=0.1", "radius=1"},
-    {"gaussian blur r10", "blur", kBlur, 15, "gblur", "gblur=sigma=1", "radius=10"},
-    {"gaussian blur r100", "blur", kBlur, 15, "gblur", "gblur=sigma=10", "radius=100"},
-    {"gaussian blur r2000", "blur", kBlur, 15, "gblur", "gblur=sigma=200", "radius=2000"},
+    // gblur's sigma is the blur's own: the Gaussian that falls to 1/255 of its peak at
+    // radius / 10 + 1 pixels (at least 2), sigma = r / sqrt(2 ln 255).
+    {"gaussian blur r1", "blur", kBlur, 15, "gblur", "gblur=sigma=0.6", "radius=1"},
+    {"gaussian blur r10", "blur", kBlur, 15, "gblur", "gblur=sigma=0.6", "radius=10"},
+    {"gaussian blur r100", "blur", kBlur, 15, "gblur", "gblur=sigma=3.3", "radius=100"},
+    {"gaussian blur r2000", "blur", kBlur, 15, "gblur", "gblur=sigma=60.4", "radius=2000"},
     {"bandwidth default", "bandwidth", kBandwidth, 20, "convolution rows 17/15",
      TW_ROW_CONVOLUTION(TW_TAPS_17, "17", TW_TAPS_15, "15"), ""},
     {"bandwidth longest", "bandwidth", kBandwidth, 20, "convolution rows 37/37",
