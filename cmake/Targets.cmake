@@ -23,9 +23,10 @@ function(tw_bench name)
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} benchmark::benchmark)
-  # Benchmarks measure optimised code without the sanitizers' cost.
+  # Benchmarks measure optimised code; their figures count from a build with TW_SANITIZE=OFF
+  # (scripts/bench.sh). In the tests' build the libraries carry the sanitizers, so the program
+  # still links their runtime.
   target_compile_options(${name} PRIVATE -O2 -fno-sanitize=all)
-  target_link_options(${name} PRIVATE -fno-sanitize=all)
 endfunction()
 
 # tw_plugin(NAME Fl-TWx SOURCES... LIBS...): one .prm plug-in (cross build only). It exports xFilter

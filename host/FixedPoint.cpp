@@ -66,22 +66,24 @@ int32_t Scale43(int32_t n, int64_t d, int64_t m)
 int32_t WidthFromHeight43(int32_t h) { return Scale43(h, 3, 4); }
 int32_t HeightFromWidth43(int32_t w) { return Scale43(w, 4, 3); }
 
-const int32_t kScopeWidths[9] = {0, 160, 240, 320, 400, 480, 560, 640, 65536};
-const int32_t kScopeHeights[9] = {0, 120, 180, 240, 300, 360, 420, 480, 65536};
+const ScopeSizeTable ScopeSizes = {{0, 160, 240, 320, 400, 480, 560, 640, 65536},
+                                   {0, 120, 180, 240, 300, 360, 420, 480, 65536}};
 
 void SnapToStandardSize(Rect32* rect)
 {
     // Held to 0..640 x 0..480 first: the search then always finds exactly one entry (the largest
     // that fits), and sizes inside those bounds give what they gave without the hold. Negative
     // sizes snap to the smallest entry, sizes past 640x480 in both directions to the largest.
+    const int32_t* widths = ScopeSizes.widths;
+    const int32_t* heights = ScopeSizes.heights;
     int32_t w = rect->right, h = rect->bottom;
-    w = w < 0 ? 0 : (w > kScopeWidths[7] ? kScopeWidths[7] : w);
-    h = h < 0 ? 0 : (h > kScopeHeights[7] ? kScopeHeights[7] : h);
+    w = w < 0 ? 0 : (w > widths[7] ? widths[7] : w);
+    h = h < 0 ? 0 : (h > heights[7] ? heights[7] : h);
     for (int i = 0; i < 8; ++i) {
-        if (w >= kScopeWidths[i] && h >= kScopeHeights[i] && (w < kScopeWidths[i + 1] || h < kScopeHeights[i + 1])) {
+        if (w >= widths[i] && h >= heights[i] && (w < widths[i + 1] || h < heights[i + 1])) {
             const int k = i == 0 ? 1 : i;
-            rect->right = kScopeWidths[k];
-            rect->bottom = kScopeHeights[k];
+            rect->right = widths[k];
+            rect->bottom = heights[k];
             return;
         }
     }

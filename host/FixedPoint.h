@@ -36,8 +36,11 @@ int32_t HeightFromWidth43(int32_t w);
 
 // The standard client sizes of the floating scope windows: entries 1-7 run from 160x120 to
 // 640x480; entry 0 and the last bound the search.
-extern const int32_t kScopeWidths[9];
-extern const int32_t kScopeHeights[9];
+struct ScopeSizeTable {
+    int32_t widths[9];
+    int32_t heights[9];
+};
+extern const ScopeSizeTable ScopeSizes;
 
 // Sets (right, bottom) of a rectangle at the origin to the largest standard scope size that fits
 // inside it, never below 160x120 and never above 640x480, whatever the size it had.

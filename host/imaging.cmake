@@ -2,4 +2,5 @@
 target_sources(tw_host PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/FixedPoint.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VideoLevels.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/DrawAA.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/DrawAA.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CircleAA.cpp)

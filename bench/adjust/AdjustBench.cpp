@@ -15,7 +15,8 @@ namespace {
 
 using adjust::AdjustParams;
 
-enum Mode { kCopy, kPlainDefault, kPlainBusy, kAnalysis };
+// kNoiseBusy: busy settings on a frame of random colours, where the colour cache rarely hits.
+enum Mode { kCopy, kPlainDefault, kPlainBusy, kAnalysis, kNoiseBusy };
 
 AdjustParams MakeRecord(bool busy)
 {
@@ -54,9 +55,15 @@ void BM_AdjustFrame(benchmark::State& state)
 {
     const int32_t w = int32_t(state.range(0)), h = int32_t(state.range(1));
     const Mode mode = Mode(state.range(2));
-    const Frame src = MakeTestFrame(w, h, 0);
+    Frame src = MakeTestFrame(w, h, 0);
+    if (mode == kNoiseBusy) {
+        uint32_t seed = 12345;
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x)
+                src.At(x, y) = (seed = seed * 1664525u + 1013904223u) | 0xFF000000u;
+    }
     Frame dst(w, h);
-    const AdjustParams p = MakeRecord(mode == kPlainBusy || mode == kAnalysis);
+    const AdjustParams p = MakeRecord(mode != kCopy && mode != kPlainDefault);
     SampleStatistics stats{};
     adjust::AdjustAnalysis analysis;
     analysis.stats = &stats;
@@ -76,13 +83,14 @@ void BM_AdjustFrame(benchmark::State& state)
     const double perFrame = totalMs / double(state.iterations());
     state.counters["ms"] = perFrame;
     state.counters["x_copy"] = perFrame / copyMs;
-    state.SetLabel(mode == kCopy ? "copy" : mode == kPlainDefault ? "plain default" : mode == kPlainBusy ? "plain busy" : "analysis");
+    static const char* const kLabels[] = {"copy", "plain default", "plain busy", "analysis", "plain busy, noise frame"};
+    state.SetLabel(kLabels[mode]);
 }
 
 void Args(benchmark::internal::Benchmark* b)
 {
     for (const auto& size : {std::make_pair(720, 486), std::make_pair(1920, 1080)})
-        for (int mode : {kCopy, kPlainDefault, kPlainBusy, kAnalysis})
+        for (int mode : {kCopy, kPlainDefault, kPlainBusy, kAnalysis, kNoiseBusy})
             b->Args({size.first, size.second, mode});
 }
 

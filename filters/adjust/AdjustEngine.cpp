@@ -70,12 +70,33 @@ struct Prepared {
     const int8_t* cs8 = cs8Store + 128;
     const int16_t* sn16 = sn16Store + 256;
     const int16_t* cs16 = cs16Store + 256;
-    // Hoisted lookups of the fast loops: rgb[red[i]] and the like, and the chroma curve for every
-    // U (-128..127) and V (-256..255).
+    // Hoisted lookups of the fast loops: rgb[red[i]] and the like.
     uint8_t rgbOfRed[256], rgbOfGreen[256], rgbOfBlue[256];
-    int16_t chromaUStore[256], chromaVStore[512];
-    const int16_t* chromaU = chromaUStore + 128;
-    const int16_t* chromaV = chromaVStore + 256;
+    // The luma and chroma sums packed per channel (through the channel curves): bits 0-20 the
+    // luma weight, 21-41 the U term + 256, 42-62 the V term + 256, so that one addition of three
+    // entries gives Y, U + 768 and V + 768 without carries between the lanes.
+    uint64_t yuvOfRed[256], yuvOfGreen[256], yuvOfBlue[256];
+    // The U and V terms of an adjusted colour for the rotation: bits 0-15 U term + 256, 16-31
+    // V term + 256.
+    uint32_t uvOfRed[256], uvOfGreen[256], uvOfBlue[256];
+    // The I terms of a chroma pair, fused with the chroma curve (curved) or without it (plain):
+    // for U the green and blue terms, for V the red and green terms.
+    struct TermPair {
+        int16_t first, second;
+    };
+    TermPair curvedUStore[256], curvedVStore[512], plainUStore[512], plainVStore[512];
+    const TermPair* curvedU = curvedUStore + 128;
+    const TermPair* curvedV = curvedVStore + 256;
+    const TermPair* plainU = plainUStore + 256;
+    const TermPair* plainV = plainVStore + 256;
+    // The rotation's products: for U (Cs8, Sn8), for V (-Sn16, Cs16), so that U' and V' are one
+    // sum of two pairs.
+    TermPair rotUStore[256], rotVStore[512];
+    const TermPair* rotU = rotUStore + 128;
+    const TermPair* rotV = rotVStore + 256;
+    // satMix of the clamped channel for every unclamped one (-768..1023).
+    int32_t satOfStore[1792];
+    const int32_t* satOf = satOfStore + 768;
 
     // colourSteps false: only the channel, luma and chroma curves (the sample's own rotation
     // and saturation are computed in floating point).
@@ -118,37 +139,55 @@ Prepared::Prepared(const AdjustParams& p, bool colourSteps)
         rgbOfGreen[i] = rgb[curve[kCurveGreen][i]];
         rgbOfBlue[i] = rgb[curve[kCurveBlue][i]];
     }
-    for (int32_t u = -128; u < 128; ++u)
-        chromaUStore[u + 128] = int16_t(u < -111 || u > 111 ? 0 : ChromaThroughCurve(u, curve[kCurveChroma], kUStretch));
-    for (int32_t v = -256; v < 256; ++v)
-        chromaVStore[v + 256] = int16_t(v < -157 || v > 157 ? 0 : ChromaThroughCurve(v, curve[kCurveChroma], kVStretch));
+    const ColorTerms& c = ct;
+    auto yuv = [](int32_t y, int32_t u, int32_t v) {
+        return uint64_t(y) | uint64_t(u + 256) << 21 | uint64_t(v + 256) << 42;
+    };
+    auto uv = [](int32_t u, int32_t v) { return uint32_t(u + 256) | uint32_t(v + 256) << 16; };
+    for (int32_t i = 0; i < 256; ++i) {
+        const int32_t r1 = rgbOfRed[i], g1 = rgbOfGreen[i], b1 = rgbOfBlue[i];
+        yuvOfRed[i] = yuv(c.lt[r1], -c.t0[r1], c.t3[r1]);
+        yuvOfGreen[i] = yuv(c.lt[256 + g1], -c.t1[g1], -c.t4[g1]);
+        yuvOfBlue[i] = yuv(c.lt[512 + b1], c.t2[b1], -c.t5[b1]);
+        uvOfRed[i] = uv(-c.t0[i], c.t3[i]);
+        uvOfGreen[i] = uv(-c.t1[i], -c.t4[i]);
+        uvOfBlue[i] = uv(c.t2[i], -c.t5[i]);
+    }
+    for (int32_t u = -128; u < 128; ++u) {
+        const int32_t curved = u < -111 || u > 111 ? 0 : ChromaThroughCurve(u, curve[kCurveChroma], kUStretch);
+        curvedUStore[u + 128] = TermPair{c.i1[curved], c.i3[curved]};
+        rotUStore[u + 128] = rotate ? TermPair{cs8[u], sn8[u]} : TermPair{0, 0};
+    }
+    for (int32_t v = -256; v < 256; ++v) {
+        const int32_t curved = v < -157 || v > 157 ? 0 : ChromaThroughCurve(v, curve[kCurveChroma], kVStretch);
+        curvedVStore[v + 256] = TermPair{c.i0[curved], c.i2[curved]};
+        plainUStore[v + 256] = TermPair{c.i1[v], c.i3[v]};
+        plainVStore[v + 256] = TermPair{c.i0[v], c.i2[v]};
+        rotVStore[v + 256] = rotate ? TermPair{int16_t(-sn16[v]), cs16[v]} : TermPair{0, 0};
+    }
+    for (int32_t x = -768; x < 1024; ++x)
+        satOfStore[x + 768] = satMix[Clamp255(x)];
 }
 
-// The pixel steps for one source pixel; y1 receives the adjusted luma. Hoisted selects the
-// precomputed lookups, which give the same values as the step-by-step form.
-template <bool Hoisted>
+// Which pixel steps run, as bits: the colour rebuilt from the luma (luma or chroma curve not
+// the identity), the chroma curve, the rotation, the saturation.
+enum : int32_t { kStepRebuild = 1, kStepChroma = 2, kStepRotate = 4, kStepSaturate = 8 };
+
+// The pixel steps for one source pixel, one lookup at a time as they are defined; y1 receives
+// the adjusted luma. The reference of the fast kernels, and the sample's first three steps.
 inline uint32_t AdjustPixel(const Prepared& t, uint32_t s, int32_t& y1)
 {
     const ColorTerms& ct = t.ct;
     const int32_t r = (s >> 16) & 0xFF, g = (s >> 8) & 0xFF, b = s & 0xFF;
-    int32_t r1, g1, b1;
-    if (Hoisted) {
-        r1 = t.rgbOfRed[r], g1 = t.rgbOfGreen[g], b1 = t.rgbOfBlue[b];
-    } else {
-        const uint8_t* rgb = t.curve[kCurveRgb];
-        r1 = rgb[t.curve[kCurveRed][r]], g1 = rgb[t.curve[kCurveGreen][g]], b1 = rgb[t.curve[kCurveBlue][b]];
-    }
+    const uint8_t* rgb = t.curve[kCurveRgb];
+    int32_t r1 = rgb[t.curve[kCurveRed][r]], g1 = rgb[t.curve[kCurveGreen][g]], b1 = rgb[t.curve[kCurveBlue][b]];
     const int32_t yy = t.curve[kCurveLuma][ct.Y(r1, g1, b1)];
     y1 = yy;
     if (!t.lumaIdentity || !t.chromaIdentity) {
         int32_t u = ct.U(r1, g1, b1), v = ct.V(r1, g1, b1);
         if (!t.chromaIdentity) {
-            if (Hoisted) {
-                u = t.chromaU[u], v = t.chromaV[v];
-            } else {
-                u = ChromaThroughCurve(u, t.curve[kCurveChroma], kUStretch);
-                v = ChromaThroughCurve(v, t.curve[kCurveChroma], kVStretch);
-            }
+            u = ChromaThroughCurve(u, t.curve[kCurveChroma], kUStretch);
+            v = ChromaThroughCurve(v, t.curve[kCurveChroma], kVStretch);
         }
         r1 = Clamp255(yy + ct.i0[v]);
         g1 = Clamp255(yy + ct.i1[u] + ct.i2[v]);
@@ -172,6 +211,43 @@ inline uint32_t AdjustPixel(const Prepared& t, uint32_t s, int32_t& y1)
     return (s & 0xFF000000u) | uint32_t(r1) << 16 | uint32_t(g1) << 8 | uint32_t(b1);
 }
 
+// The pixel steps with the fused tables (each equal to the lookups it replaces), the steps fixed
+// at compile time. Chroma values stay inside the tables: U, V of a colour within -111..111 and
+// -157..157, after the chroma curve within -112..112 and -158..158, after the rotation below 193.
+template <int32_t Steps>
+inline uint32_t AdjustPixelFast(const Prepared& t, uint32_t s, int32_t& y1)
+{
+    const int32_t r = (s >> 16) & 0xFF, g = (s >> 8) & 0xFF, b = s & 0xFF;
+    const uint64_t sum = t.yuvOfRed[r] + t.yuvOfGreen[g] + t.yuvOfBlue[b];
+    const int32_t yy = t.curve[kCurveLuma][sum & 0x1FFFFF];
+    y1 = yy;
+    // Channel offsets from the luma: the colour is (yy + dr, yy + dg, yy + db) before its clamp.
+    int32_t dr, dg, db;
+    if (Steps & kStepRebuild) {
+        const int32_t u = int32_t((sum >> 21) & 0x1FFFFF) - 768, v = int32_t(sum >> 42) - 768;
+        const Prepared::TermPair tu = (Steps & kStepChroma) ? t.curvedU[u] : t.plainU[u];
+        const Prepared::TermPair tv = (Steps & kStepChroma) ? t.curvedV[v] : t.plainV[v];
+        dr = tv.first, dg = tu.first + tv.second, db = tu.second;
+    } else {
+        dr = t.rgbOfRed[r] - yy, dg = t.rgbOfGreen[g] - yy, db = t.rgbOfBlue[b] - yy;
+    }
+    if (Steps & kStepRotate) {
+        const int32_t r2 = Clamp255(yy + dr), g2 = Clamp255(yy + dg), b2 = Clamp255(yy + db);
+        const uint32_t uv = t.uvOfRed[r2] + t.uvOfGreen[g2] + t.uvOfBlue[b2];
+        const Prepared::TermPair pu = t.rotU[int32_t(uv & 0xFFFF) - 768], pv = t.rotV[int32_t(uv >> 16) - 768];
+        const Prepared::TermPair tu = t.plainU[pu.first + pv.first], tv = t.plainV[pu.second + pv.second];
+        dr = tv.first, dg = tu.first + tv.second, db = tu.second;
+    }
+    int32_t r4, g4, b4;
+    if (Steps & kStepSaturate) {
+        const int32_t m = t.satMix[256 + yy];
+        r4 = Clamp255(m + t.satOf[yy + dr]), g4 = Clamp255(m + t.satOf[yy + dg]), b4 = Clamp255(m + t.satOf[yy + db]);
+    } else {
+        r4 = Clamp255(yy + dr), g4 = Clamp255(yy + dg), b4 = Clamp255(yy + db);
+    }
+    return (s & 0xFF000000u) | uint32_t(r4) << 16 | uint32_t(g4) << 8 | uint32_t(b4);
+}
+
 // The picture area both maps have (the host's frames are always the same size).
 void CommonSize(const PixelMap& src, const PixelMap& dst, int32_t& w, int32_t& h)
 {
@@ -183,15 +259,103 @@ void CommonSize(const PixelMap& src, const PixelMap& dst, int32_t& w, int32_t& h
     h = src.height < dst.height ? src.height : dst.height;
 }
 
-template <bool Hoisted>
-void AdjustRows(const Prepared& t, const PixelMap& src, const PixelMap& dst, int32_t w, int32_t h)
+// The step-by-step loop: the reference of the fast ones.
+void AdjustRowsReference(const Prepared& t, const PixelMap& src, const PixelMap& dst, int32_t w, int32_t h)
 {
     int32_t y1;
     for (int32_t y = 0; y < h; ++y) {
         const uint32_t* s = src.Row(y);
         uint32_t* d = dst.Row(y);
         for (int32_t x = 0; x < w; ++x)
-            d[x] = AdjustPixel<Hoisted>(t, s[x], y1);
+            d[x] = AdjustPixel(t, s[x], y1);
+    }
+}
+
+// The results of the most recent colours, direct-mapped by a hash of the 24-bit colour: a frame
+// repeats colours (flat areas, graphics, quantised gradients) far more often than it has new
+// ones, and a hit costs two loads instead of the whole chain of steps. The result does not
+// depend on alpha, which each pixel keeps.
+struct ColourCache {
+    static constexpr int32_t kBits = 12;
+    uint32_t key[1 << kBits];    // colour, or kEmpty
+    uint32_t value[1 << kBits];  // its adjusted colour
+    static constexpr uint32_t kEmpty = 0xFFFFFFFFu;  // no 24-bit colour has this value
+
+    ColourCache() { std::memset(key, 0xFF, sizeof key); }
+    static uint32_t Slot(uint32_t colour) { return (colour * 2654435761u) >> (32 - kBits); }
+};
+
+// One span of a row, through the cache when `cached`: the cached value keeps the adjusted
+// colour in its low 24 bits and the adjusted luma in its top byte, which `luma` receives per
+// pixel when given. Returns the number of pixels computed (cache misses).
+template <int32_t Steps>
+int32_t AdjustSpan(const Prepared& t, const uint32_t* s, uint32_t* d, int32_t n, ColourCache& cache, bool cached,
+                   uint8_t* luma)
+{
+    int32_t y1;
+    if (!cached) {
+        for (int32_t x = 0; x < n; ++x) {
+            d[x] = (s[x] & 0xFF000000u) | AdjustPixelFast<Steps>(t, s[x] & 0x00FFFFFFu, y1);
+            if (luma != nullptr)
+                luma[x] = uint8_t(y1);
+        }
+        return n;
+    }
+    int32_t misses = 0;
+    for (int32_t x = 0; x < n; ++x) {
+        const uint32_t colour = s[x] & 0x00FFFFFFu;
+        const uint32_t slot = ColourCache::Slot(colour);
+        if (cache.key[slot] != colour) {
+            cache.key[slot] = colour;
+            cache.value[slot] = AdjustPixelFast<Steps>(t, colour, y1) | uint32_t(y1) << 24;
+            ++misses;
+        }
+        const uint32_t v = cache.value[slot];
+        d[x] = (s[x] & 0xFF000000u) | (v & 0x00FFFFFFu);
+        if (luma != nullptr)
+            luma[x] = uint8_t(v >> 24);
+    }
+    return misses;
+}
+
+typedef int32_t (*SpanKernel)(const Prepared&, const uint32_t*, uint32_t*, int32_t, ColourCache&, bool, uint8_t*);
+
+// Whether the next span goes through the cache: not while most pixels miss it (noise, dense
+// gradients), where the lookups only add to the work; tried again every 16 spans.
+struct CachePolicy {
+    bool cached = true;
+    int32_t uncachedSpans = 0;
+
+    void Update(int32_t misses, int32_t n)
+    {
+        if (cached) {
+            cached = misses * 2 <= n;
+            uncachedSpans = 0;
+        } else if (++uncachedSpans == 16) {
+            cached = true;
+        }
+    }
+};
+
+// The cached, fused kernel with the record's steps fixed at compile time.
+SpanKernel PickSpanKernel(const Prepared& t)
+{
+    const int32_t steps = (t.lumaIdentity && t.chromaIdentity ? 0 : kStepRebuild) |
+                          (t.chromaIdentity ? 0 : kStepChroma) | (t.rotate ? kStepRotate : 0) |
+                          (t.saturate ? kStepSaturate : 0);
+    switch (steps) {
+    case 0: return AdjustSpan<0>;
+    case 1: return AdjustSpan<1>;
+    case 3: return AdjustSpan<3>;
+    case 4: return AdjustSpan<4>;
+    case 5: return AdjustSpan<5>;
+    case 7: return AdjustSpan<7>;
+    case 8: return AdjustSpan<8>;
+    case 9: return AdjustSpan<9>;
+    case 11: return AdjustSpan<11>;
+    case 12: return AdjustSpan<12>;
+    case 13: return AdjustSpan<13>;
+    default: return AdjustSpan<15>;  // 15; the chroma curve never comes without the rebuild
     }
 }
 
@@ -208,32 +372,25 @@ struct MaskPair {
 
     MaskPair(const MaskBuffer& d, const MaskBuffer& s, int32_t w, int32_t h)
     {
-        if (d.block == nullptr || s.block == nullptr || d.bytes < 44)
+        if (d.buffer == nullptr || s.buffer == nullptr || d.bytes < int32_t(sizeof(BitmapBuffer)))
             return;
-        int32_t width, height;
-        uint16_t bitCount;
-        std::memcpy(&width, d.block + 4, 4);
-        std::memcpy(&height, d.block + 8, 4);
-        std::memcpy(&bitCount, d.block + 14, 2);
-        if (width < w || height < h || bitCount == 0)
+        const BitmapHeader& header = d.buffer->header;
+        if (header.width < w || header.height < h || header.bitCount == 0)
             return;
-        rowBytes = (int64_t(bitCount) * width + 15) / 16 * 2;
-        rows = height;
-        const int64_t need = 44 + rowBytes * rows;
+        rowBytes = (int64_t(header.bitCount) * header.width + 15) / 16 * 2;  // as BitmapRowBytes, in 64 bits
+        rows = header.height;
+        const int64_t need = int64_t(sizeof(BitmapBuffer)) + rowBytes * rows;
         if (need > d.bytes || need > s.bytes)
             return;
-        dst = d.block, src = s.block, usable = true;
+        dst = BitmapRows(d.buffer), src = BitmapRows(s.buffer), usable = true;
     }
     void Clear() const
     {
-        std::memset(dst + 44, 0, size_t(rowBytes * rows));
-        std::memset(src + 44, 0, size_t(rowBytes * rows));
+        std::memset(dst, 0, size_t(rowBytes * rows));
+        std::memset(src, 0, size_t(rowBytes * rows));
     }
     // Picture row y, top row first.
-    void Mark(uint8_t* mask, int32_t x, int32_t y) const
-    {
-        mask[44 + y * rowBytes + x / 8] |= uint8_t(0x80 >> (x % 8));
-    }
+    void Mark(uint8_t* rowsStart, int32_t x, int32_t y) const { rowsStart[y * rowBytes + x / 8] |= MaskBit(x); }
 };
 
 void AnalyseFrame(const Prepared& t, const PixelMap& src, const PixelMap& dst, int32_t w, int32_t h,
@@ -257,13 +414,21 @@ void AnalyseFrame(const Prepared& t, const PixelMap& src, const PixelMap& dst, i
 
     int32_t minR = 256, minG = 256, minB = 256, minY = 256, maxR = -1, maxG = -1, maxB = -1, maxY = -1;
     uint64_t sumR = 0, sumG = 0, sumB = 0, sumY = 0;
+    const SpanKernel kernel = PickSpanKernel(t);
+    ColourCache cache;
+    CachePolicy policy;
+    constexpr int32_t kSpan = 1024;
+    uint8_t lumaSpan[kSpan];
     for (int32_t y = 0; y < h; ++y) {
         const uint32_t* s = src.Row(y);
         uint32_t* d = dst.Row(y);
         for (int32_t x = 0; x < w; ++x) {
-            int32_t y1;
-            const uint32_t out = AdjustPixel<true>(t, s[x], y1);
-            d[x] = out;
+            if (x % kSpan == 0) {
+                const int32_t n = w - x < kSpan ? w - x : kSpan;
+                policy.Update(kernel(t, s + x, d + x, n, cache, policy.cached, lumaSpan), n);
+            }
+            const uint32_t out = d[x];
+            const int32_t y1 = lumaSpan[x % kSpan];
             const int32_t r4 = (out >> 16) & 0xFF, g4 = (out >> 8) & 0xFF, b4 = out & 0xFF;
             minR = r4 < minR ? r4 : minR, maxR = r4 > maxR ? r4 : maxR, sumR += uint32_t(r4);
             minG = g4 < minG ? g4 : minG, maxG = g4 > maxG ? g4 : maxG, sumG += uint32_t(g4);
@@ -338,7 +503,11 @@ void AdjustFrame(const PixelMap& src, const PixelMap& dst, const AdjustParams& p
         return;
     }
     if (!IsFastPath(t)) {
-        AdjustRows<true>(t, src, dst, w, h);
+        const SpanKernel kernel = PickSpanKernel(t);
+        ColourCache cache;
+        CachePolicy policy;
+        for (int32_t y = 0; y < h; ++y)
+            policy.Update(kernel(t, src.Row(y), dst.Row(y), w, cache, policy.cached, nullptr), w);
         return;
     }
     // Channel curves only: three lookups per pixel.
@@ -358,7 +527,7 @@ void AdjustFrameReference(const PixelMap& src, const PixelMap& dst, const Adjust
     int32_t w, h;
     CommonSize(src, dst, w, h);
     const Prepared t(p, true);
-    AdjustRows<false>(t, src, dst, w, h);
+    AdjustRowsReference(t, src, dst, w, h);
 }
 
 void ProcessSample(SampleStatistics& stats, const AdjustParams& p, int32_t gamutLevel, int32_t white, int32_t black,
@@ -370,7 +539,7 @@ void ProcessSample(SampleStatistics& stats, const AdjustParams& p, int32_t gamut
 
     int32_t y1;
     const uint32_t in = uint32_t(stats.sampleColor[1]) << 16 | uint32_t(stats.sampleColor[2]) << 8 | stats.sampleColor[3];
-    const uint32_t out = AdjustPixel<false>(t, in, y1);
+    const uint32_t out = AdjustPixel(t, in, y1);
     int32_t r = (out >> 16) & 0xFF, g = (out >> 8) & 0xFF, b = out & 0xFF;
 
     if (p.hue != 0) {

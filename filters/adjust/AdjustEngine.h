@@ -8,15 +8,15 @@
 
 #include "filters/adjust/AdjustParams.h"
 #include "filters/adjust/SampleStatistics.h"
+#include "host/ColorTables.h"
 #include "host/PixelMap.h"
 
 namespace adjust {
 
-// A 1-bit mask block: a 40-byte bitmap information header (width at byte 4, height at 8, bit
-// count at 14), 4 unused bytes, then the rows from byte 44, top picture row first, each padded to
-// a multiple of 16 bits. `bytes` is the block's size; a mask too small for the frame is left alone.
+// A 1-bit mask (header, then rows from byte 44, top picture row first) and the size of its block;
+// a mask whose block or header is too small for the frame is left alone.
 struct MaskBuffer {
-    uint8_t* block = nullptr;
+    BitmapBuffer* buffer = nullptr;
     int32_t bytes = 0;
 };
 

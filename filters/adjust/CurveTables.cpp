@@ -162,4 +162,24 @@ void BuildCurveTables(AdjustParams& p, int32_t white, int32_t black, int32_t bla
     }
 }
 
+void DrawCurvePlot(PixMapHandle target, const AdjustParams& p, int32_t tabIndex, int32_t width, int32_t height,
+                   const ColorRamp& ramp)
+{
+    static const int32_t kTableOfTab[6] = {kCurveRgb, kCurveRed, kCurveGreen, kCurveBlue, kCurveLuma, kCurveChroma};
+    if (tabIndex < 0 || tabIndex > 5)
+        return;
+    const int16_t* table = p.curveTables[kTableOfTab[tabIndex]];
+    const PixMapHandle saved = GetDrawTarget();
+    SetDrawTarget(target);
+    const int32_t x0 = (width - 128) / 2;
+    const int32_t y0 = height - (height - 128) / 2;
+    int32_t px = x0, py = y0 - table[0] / 2;
+    for (int32_t n = 1; n <= 127; ++n) {
+        const int32_t x = x0 + n, y = y0 - table[2 * n] / 2;
+        DrawLineAA(px, py, x, y, &ramp);
+        px = x, py = y;
+    }
+    SetDrawTarget(saved);
+}
+
 }  // namespace adjust

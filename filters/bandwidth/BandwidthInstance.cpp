@@ -57,6 +57,19 @@ const BandwidthInstance* RenderWithInstance(const HostMemory& mem, MemHandle* sl
     return inst;
 }
 
+int16_t RenderClip(const HostMemory& mem, MemHandle hParams, MemHandle* instanceSlot, const PixelMap& src,
+                   const PixelMap& dst, const FirAllocator* allocator)
+{
+    if (hParams == nullptr || *hParams == nullptr)
+        return 1;
+    BandwidthParams p;
+    ReadStoredRecord(reinterpret_cast<const uint8_t*>(*hParams), mem.getHandleSize(hParams),
+                     reinterpret_cast<uint8_t*>(&p));
+    // Design warnings have no dialog to go to during a host render: they are dropped.
+    RenderWithInstance(mem, instanceSlot, p, src, dst, nullptr, allocator);
+    return 0;
+}
+
 void ReleaseBandwidthInstance(const HostMemory& mem, MemHandle* slot)
 {
     if (*slot == nullptr)

@@ -45,6 +45,12 @@ const BandwidthInstance* RenderWithInstance(const HostMemory& mem, MemHandle* sl
                                     const PixelMap& src, const PixelMap& dst, DesignStatusFn status = nullptr,
                                     const FirAllocator* allocator = nullptr);
 
+// The whole render road of selector 0 over host memory: 1 when hParams holds no record; otherwise
+// the stored record (read as ReadStoredRecord does, the handle never written) rendered with the
+// clip's kernel block in *instanceSlot, and 0.
+int16_t RenderClip(const HostMemory& mem, MemHandle hParams, MemHandle* instanceSlot, const PixelMap& src,
+                   const PixelMap& dst, const FirAllocator* allocator = nullptr);
+
 // The render hook of host renders and of the dialog's preview alike: the record's switches with
 // the given kernel pair.
 void RenderHook(const BandwidthParams& p, const PixelMap& src, const PixelMap& dst, const FirKernel& luma,

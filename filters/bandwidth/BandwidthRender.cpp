@@ -39,33 +39,63 @@ void FirFilterPlane(const uint8_t* in, uint8_t* out, int32_t count, const FirKer
         out[i] = FirSample(in, count, i, kernel);
 }
 
-int32_t FirScratchSamples(int32_t count) { return count + 16; }
+int32_t FirScratchSamples(int32_t count) { return 2 * (count + 1) + 16; }
 
 void FirFilterPlaneFast(const uint8_t* in, uint8_t* out, int32_t count, const FirKernel& kernel, int16_t* scratch)
 {
+    FirFilterRangeFast(in, out, count, kernel, 0, count, scratch);
+}
+
+void FirFilterRangeFast(const uint8_t* in, uint8_t* out, int32_t count, const FirKernel& kernel, int32_t from,
+                        int32_t to, int16_t* scratch)
+{
+    if (from < 0)
+        from = 0;
+    if (to > count)
+        to = count;
+    if (!FirKernelUsable(kernel)) {
+        if (to > from)
+            std::memmove(out + from, in + from, size_t(to - from));
+        return;
+    }
 #if defined(__SSE2__)
     // The vector path needs a positive divisor (the reciprocal below); designed kernels have one.
-    if (!FirKernelUsable(kernel) || kernel.divisor < 0) {
-        FirFilterPlane(in, out, count, kernel);
+    if (kernel.divisor < 0) {
+        for (int32_t i = from; i < to; ++i)
+            out[i] = FirSample(in, count, i, kernel);
         return;
     }
     const int32_t taps = kernel.taps;
     const int32_t m = (taps - 1) / 2;
     // Interior outputs m .. count-1-m see the whole kernel; the ends take the plain loop.
-    const int32_t first = m, last = count - 1 - m;
-    int32_t i = 0;
-    for (; i < first && i < count; ++i)
+    const int32_t first = m > from ? m : from;
+    const int32_t last = count - 1 - m < to - 1 ? count - 1 - m : to - 1;
+    int32_t i = from;
+    for (; i < first && i < to; ++i)
         out[i] = FirSample(in, count, i, kernel);
     if (last - first + 1 >= 8) {
-        // Widened copy of the plane; out[i] = sum over t of r[t] x in[i - m + t] with r the
-        // reversed coefficients, padded with a zero to an even count so taps pair up for pmaddwd.
-        for (int32_t j = 0; j < count; ++j)
-            scratch[j] = in[j];
-        for (int32_t j = count; j < FirScratchSamples(count); ++j)
-            scratch[j] = 0;
-        const int32_t pairs = (taps + 1) / 2;
+        // out[i] = sum over t of r[t] x in[i - m + t], with r the reversed coefficients padded
+        // with a zero to an even count. The plane is widened into neighbour pairs,
+        // pairs[2j] = in[j], pairs[2j + 1] = in[j + 1], so that one load gives pmaddwd the pairs
+        // of four consecutive outputs for two taps at once.
+        int16_t* pairs = scratch;
+        const __m128i zero = _mm_setzero_si128();
+        int32_t j = 0;
+        for (; j + 16 < count; j += 8) {
+            const __m128i here = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + j)), zero);
+            const __m128i next = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + j + 1)), zero);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(pairs + 2 * j), _mm_unpacklo_epi16(here, next));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(pairs + 2 * j + 8), _mm_unpackhi_epi16(here, next));
+        }
+        for (; j + 1 < count; ++j) {
+            pairs[2 * j] = in[j];
+            pairs[2 * j + 1] = in[j + 1];
+        }
+        pairs[2 * (count - 1)] = in[count - 1];
+        pairs[2 * (count - 1) + 1] = 0;
+        const int32_t pairCount = (taps + 1) / 2;
         __m128i coefPair[25];
-        for (int32_t p = 0; p < pairs; ++p) {
+        for (int32_t p = 0; p < pairCount; ++p) {
             const int32_t t = 2 * p;
             const int16_t c0 = kernel.coef[taps - 1 - t];
             const int16_t c1 = t + 1 < taps ? kernel.coef[taps - 2 - t] : int16_t(0);
@@ -77,30 +107,43 @@ void FirFilterPlaneFast(const uint8_t* in, uint8_t* out, int32_t count, const Fi
         // quotient <= 0, which the clamp turns into 0 exactly as the plain loop does.
         const __m128d recip = _mm_set1_pd(1.0 / double(kernel.divisor));
         const __m128d half = _mm_set1_pd(0.5);
-        for (; i + 7 <= last; i += 8) {
-            const int16_t* base = scratch + (i - m);
-            __m128i accLo = _mm_setzero_si128(), accHi = _mm_setzero_si128();
-            for (int32_t p = 0; p < pairs; ++p) {
-                const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + 2 * p));
-                const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + 2 * p + 1));
-                accLo = _mm_add_epi32(accLo, _mm_madd_epi16(_mm_unpacklo_epi16(a, b), coefPair[p]));
-                accHi = _mm_add_epi32(accHi, _mm_madd_epi16(_mm_unpackhi_epi16(a, b), coefPair[p]));
+        auto quotient = [&](__m128i sums) {
+            const __m128d q0 = _mm_mul_pd(_mm_add_pd(_mm_cvtepi32_pd(sums), half), recip);
+            const __m128d q1 = _mm_mul_pd(_mm_add_pd(_mm_cvtepi32_pd(_mm_shuffle_epi32(sums, 0xEE)), half), recip);
+            return _mm_unpacklo_epi64(_mm_cvttpd_epi32(q0), _mm_cvttpd_epi32(q1));
+        };
+        auto load = [](const int16_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+        for (; i + 15 <= last; i += 16) {
+            const int16_t* base = pairs + 2 * (i - m);
+            __m128i a0 = _mm_setzero_si128(), a1 = a0, a2 = a0, a3 = a0;
+            for (int32_t p = 0; p < pairCount; ++p) {
+                const int16_t* q = base + 4 * p;
+                a0 = _mm_add_epi32(a0, _mm_madd_epi16(load(q), coefPair[p]));
+                a1 = _mm_add_epi32(a1, _mm_madd_epi16(load(q + 8), coefPair[p]));
+                a2 = _mm_add_epi32(a2, _mm_madd_epi16(load(q + 16), coefPair[p]));
+                a3 = _mm_add_epi32(a3, _mm_madd_epi16(load(q + 24), coefPair[p]));
             }
-            auto quotient = [&](__m128i sums) {
-                const __m128d q0 = _mm_mul_pd(_mm_add_pd(_mm_cvtepi32_pd(sums), half), recip);
-                const __m128d q1 =
-                    _mm_mul_pd(_mm_add_pd(_mm_cvtepi32_pd(_mm_shuffle_epi32(sums, 0xEE)), half), recip);
-                return _mm_unpacklo_epi64(_mm_cvttpd_epi32(q0), _mm_cvttpd_epi32(q1));
-            };
-            const __m128i q16 = _mm_packs_epi32(quotient(accLo), quotient(accHi));
+            const __m128i lo = _mm_packs_epi32(quotient(a0), quotient(a1));
+            const __m128i hi = _mm_packs_epi32(quotient(a2), quotient(a3));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+        }
+        for (; i + 7 <= last; i += 8) {
+            const int16_t* base = pairs + 2 * (i - m);
+            __m128i a0 = _mm_setzero_si128(), a1 = a0;
+            for (int32_t p = 0; p < pairCount; ++p) {
+                a0 = _mm_add_epi32(a0, _mm_madd_epi16(load(base + 4 * p), coefPair[p]));
+                a1 = _mm_add_epi32(a1, _mm_madd_epi16(load(base + 4 * p + 8), coefPair[p]));
+            }
+            const __m128i q16 = _mm_packs_epi32(quotient(a0), quotient(a1));
             _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(q16, q16));
         }
     }
-    for (; i < count; ++i)
+    for (; i < to; ++i)
         out[i] = FirSample(in, count, i, kernel);
 #else
     (void)scratch;
-    FirFilterPlane(in, out, count, kernel);
+    for (int32_t i = from; i < to; ++i)
+        out[i] = FirSample(in, count, i, kernel);
 #endif
 }
 
@@ -154,6 +197,42 @@ void ExtendPlane(uint8_t* plane, int32_t width, int32_t pad)
     std::memset(plane + pad + width, plane[pad + width - 1], size_t(pad));
 }
 
+// The conversions' table look-ups folded into fewer, wider ones for the fast path. Forward: one
+// 32-bit word per channel value holds that channel's share of Y (bits 0-9), of Cb (bits 10-20) and
+// of Cr (bits 21-31), each share biased to stay positive, so the three words add without carries
+// from one field into the next; the low byte of each field is then exactly the reference's byte.
+// Backward: one word per Cr value (red and green shares) and one per Cb value (green and blue).
+struct PackedYccTables {
+    uint32_t fromR[256], fromG[256], fromB[256];
+    int32_t crShares[256][2];  // It[Cr], -It[512 + Cr]
+    int32_t cbShares[256][2];  // -It[256 + Cb], It[768 + Cb]
+
+    PackedYccTables()
+    {
+        const uint8_t* lw = GetLumaWeightTable();
+        const uint8_t* ct = GetYccChromaTable();
+        const int16_t* it = GetYccInverseTable();
+        for (uint32_t v = 0; v < 256; ++v) {
+            // Field sums: Y <= 255; Cb and Cr each the reference value plus 512, below 1024.
+            fromR[v] = lw[v] | (uint32_t(256 - ct[v]) << 10) | (uint32_t(ct[768 + v] + 128) << 21);
+            fromG[v] = lw[256 + v] | (uint32_t(256 - ct[256 + v]) << 10) | (uint32_t(256 - ct[1024 + v]) << 21);
+            fromB[v] = lw[512 + v] | (uint32_t(ct[512 + v] + 128) << 10) | (uint32_t(256 - ct[1280 + v]) << 21);
+            crShares[v][0] = it[v];
+            crShares[v][1] = -it[512 + v];
+            cbShares[v][0] = -it[256 + v];
+            cbShares[v][1] = it[768 + v];
+        }
+    }
+};
+
+const PackedYccTables& PackedTables()
+{
+    static const PackedYccTables tables;
+    return tables;
+}
+
+inline uint8_t Clamp255(int32_t v) { return uint8_t(v < 0 ? 0 : (v > 255 ? 255 : v)); }
+
 }  // namespace
 
 void RenderBandwidthLimit(const PixelMap& src, const PixelMap& dst, const FirKernel& luma, const FirKernel& chroma,
@@ -187,10 +266,13 @@ void RenderBandwidthLimit(const PixelMap& src, const PixelMap& dst, const FirKer
     const uint8_t* lw = GetLumaWeightTable();
     const uint8_t* ct = GetYccChromaTable();
     const int16_t* it = GetYccInverseTable();
+    const PackedYccTables& packed = PackedTables();
 
-    auto filter = [&](const uint8_t* in, uint8_t* out, int32_t count, const FirKernel& k) {
+    // The fast path computes only the samples the row takes back (the extension's own outputs
+    // are cut sums that nothing reads).
+    auto filter = [&](const uint8_t* in, uint8_t* out, int32_t count, const FirKernel& k, int32_t pad) {
         if (path == FirPath::Fast)
-            FirFilterPlaneFast(in, out, count, k, planes.Scratch());
+            FirFilterRangeFast(in, out, count, k, pad, pad + width, planes.Scratch());
         else
             FirFilterPlane(in, out, count, k);
     };
@@ -198,41 +280,57 @@ void RenderBandwidthLimit(const PixelMap& src, const PixelMap& dst, const FirKer
     for (int32_t row = 0; row < height; ++row) {
         const uint8_t* s = src.RowBytes(row);
         uint8_t* d = dst.RowBytes(row);
-        for (int32_t x = 0; x < width; ++x) {
-            const uint8_t b = s[4 * x], g = s[4 * x + 1], r = s[4 * x + 2];
-            alpha[x] = s[4 * x + 3];
-            y0[padL + x] = uint8_t(lw[r] + lw[256 + g] + lw[512 + b]);
-            cb0[padC + x] = uint8_t(ct[512 + b] - ct[r] - ct[256 + g] + 128);
-            cr0[padC + x] = uint8_t(ct[768 + r] - ct[1024 + g] - ct[1280 + b] + 128);
+        if (path == FirPath::Fast) {
+            for (int32_t x = 0; x < width; ++x) {
+                const uint32_t w = packed.fromB[s[4 * x]] + packed.fromG[s[4 * x + 1]] + packed.fromR[s[4 * x + 2]];
+                alpha[x] = s[4 * x + 3];
+                y0[padL + x] = uint8_t(w);
+                cb0[padC + x] = uint8_t(w >> 10);
+                cr0[padC + x] = uint8_t(w >> 21);
+            }
+        } else {
+            for (int32_t x = 0; x < width; ++x) {
+                const uint8_t b = s[4 * x], g = s[4 * x + 1], r = s[4 * x + 2];
+                alpha[x] = s[4 * x + 3];
+                y0[padL + x] = uint8_t(lw[r] + lw[256 + g] + lw[512 + b]);
+                cb0[padC + x] = uint8_t(ct[512 + b] - ct[r] - ct[256 + g] + 128);
+                cr0[padC + x] = uint8_t(ct[768 + r] - ct[1024 + g] - ct[1280 + b] + 128);
+            }
         }
         const uint8_t* yOut = y0 + padL;
         const uint8_t* cbOut = cb0 + padC;
         const uint8_t* crOut = cr0 + padC;
         if (filterLuma) {
             ExtendPlane(y0, width, padL);
-            filter(y0, y1, width + 2 * padL, luma);
+            filter(y0, y1, width + 2 * padL, luma, padL);
             yOut = y1 + padL;
         }
         if (filterChroma) {
             ExtendPlane(cb0, width, padC);
             ExtendPlane(cr0, width, padC);
-            filter(cb0, cb1, width + 2 * padC, chroma);
-            filter(cr0, cr1, width + 2 * padC, chroma);
+            filter(cb0, cb1, width + 2 * padC, chroma, padC);
+            filter(cr0, cr1, width + 2 * padC, chroma, padC);
             cbOut = cb1 + padC;
             crOut = cr1 + padC;
         }
-        for (int32_t x = 0; x < width; ++x) {
-            const int32_t yv = yOut[x], cb = cbOut[x], cr = crOut[x];
-            int32_t r = yv + it[cr];
-            int32_t g = yv - it[256 + cb] - it[512 + cr];
-            int32_t b = yv + it[768 + cb];
-            r = r < 0 ? 0 : (r > 255 ? 255 : r);
-            g = g < 0 ? 0 : (g > 255 ? 255 : g);
-            b = b < 0 ? 0 : (b > 255 ? 255 : b);
-            d[4 * x] = uint8_t(b);
-            d[4 * x + 1] = uint8_t(g);
-            d[4 * x + 2] = uint8_t(r);
-            d[4 * x + 3] = alpha[x];
+        if (path == FirPath::Fast) {
+            for (int32_t x = 0; x < width; ++x) {
+                const int32_t yv = yOut[x];
+                const int32_t* crs = packed.crShares[crOut[x]];
+                const int32_t* cbs = packed.cbShares[cbOut[x]];
+                d[4 * x] = Clamp255(yv + cbs[1]);
+                d[4 * x + 1] = Clamp255(yv + cbs[0] + crs[1]);
+                d[4 * x + 2] = Clamp255(yv + crs[0]);
+                d[4 * x + 3] = alpha[x];
+            }
+        } else {
+            for (int32_t x = 0; x < width; ++x) {
+                const int32_t yv = yOut[x], cb = cbOut[x], cr = crOut[x];
+                d[4 * x] = Clamp255(yv + it[768 + cb]);
+                d[4 * x + 1] = Clamp255(yv - it[256 + cb] - it[512 + cr]);
+                d[4 * x + 2] = Clamp255(yv + it[cr]);
+                d[4 * x + 3] = alpha[x];
+            }
         }
     }
 }

@@ -17,6 +17,9 @@ void FirFilterPlane(const uint8_t* in, uint8_t* out, int32_t count, const FirKer
 // scratch holds at least FirScratchSamples(count) int16 values.
 int32_t FirScratchSamples(int32_t count);
 void FirFilterPlaneFast(const uint8_t* in, uint8_t* out, int32_t count, const FirKernel& kernel, int16_t* scratch);
+// The same for the outputs from..to-1 only (the plane is still count samples long).
+void FirFilterRangeFast(const uint8_t* in, uint8_t* out, int32_t count, const FirKernel& kernel, int32_t from,
+                        int32_t to, int16_t* scratch);
 
 enum class FirPath { Reference, Fast };
 

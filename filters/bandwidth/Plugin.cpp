@@ -1,12 +1,8 @@
-// Fl-TWBandwidth: the plug-in's entry point. The compact entry with two additions: a render first
+// Fl-TWBandwidth: the plug-in's entry point, the compact form with two additions: a render first
 // prepares the clip's kernel block in the instance slot, and selector 3 releases it.
 #include <windows.h>
 
-#include <cstring>
-
 #include "filters/bandwidth/BandwidthInstance.h"
-#include "filters/bandwidth/BandwidthParams.h"
-#include "filters/compact/CompactEntry.h"
 #include "host/win32/PluginEntry.h"
 #include "host/win32/PremInfo.h"
 
@@ -23,31 +19,16 @@ void* HostAlloc(int32_t bytes) { return NewMemPtr(bytes); }
 void HostRelease(void* p) { DisposeMemPtr(p); }
 const FirAllocator kHostAllocator = {HostAlloc, HostRelease};
 
-// The render hook of the settings dialog's preview: the working record with the kernels the
-// dialog designs into it. Host renders filter with the clip's instance block instead (Render).
-void BandwidthRenderHook(const uint8_t* record, const PixelMap& source, const PixelMap& destination, bool)
-{
-    bandwidth::BandwidthParams p;
-    std::memcpy(&p, record, sizeof p);
-    bandwidth::RenderHook(p, source, destination, p.lumaKernel, p.chromaKernel);
-}
-
-const CompactFilter kBandwidthFilter = {bandwidth::kRecordSize, bandwidth::ReadStoredRecord, BandwidthRenderHook};
-
 int16_t Render(ClipHandle clip)
 {
-    bandwidth::BandwidthParams p;
-    if (!ReadClipRecord(kBandwidthFilter, clip, reinterpret_cast<uint8_t*>(&p)))
-        return 1;
     HostClipRecord* rec = *clip;
     char*** slot = InstanceSlot(rec);
     const bool hadBlock = *slot != nullptr;
-    // Design warnings have no dialog to go to during a host render: they are dropped.
-    bandwidth::RenderWithInstance(HostMemoryServices(), slot, p, ViewOf(rec->pmSource), ViewOf(rec->pmDest), nullptr,
-                                  &kHostAllocator);
+    const int16_t result = bandwidth::RenderClip(HostMemoryServices(), rec->hParams, slot, ViewOf(rec->pmSource),
+                                                 ViewOf(rec->pmDest), &kHostAllocator);
     if (!hadBlock && *slot != nullptr)
         gHostVersion = rec->hostVersion;
-    return 0;
+    return result;
 }
 
 int16_t Release(ClipHandle clip)

@@ -64,15 +64,19 @@ TEST(AdjustEngine, OnePixelCases)
 }
 
 // Random frames plus the corners of the colour cube, source and destination with different row
-// padding: the fast loops give the reference's bytes, and the analysis mode the plain mode's.
+// padding: the fast loops (fused tables, colour cache, steps fixed per record) give the
+// reference's bytes, and the analysis mode the plain mode's.
 TEST(AdjustEngine, FastLoopsMatchTheReference)
 {
     const int w = 61, h = 7;
     std::mt19937 rng(12345);
     std::vector<uint32_t> srcStore(size_t((w + 3) * h)), dstStore(size_t((w + 9) * h)), refStore(dstStore.size()),
         anaStore(dstStore.size());
-    for (uint32_t& v : srcStore)
-        v = rng();
+    // Random colours, then rows from a small palette with random alpha, so that the fast loops'
+    // colour cache is both missed and hit (and its slots reused by other colours).
+    const uint32_t palette[] = {uint32_t(rng()), uint32_t(rng()), uint32_t(rng()), uint32_t(rng()), uint32_t(rng())};
+    for (size_t i = 0; i < srcStore.size(); ++i)
+        srcStore[i] = i < srcStore.size() / 2 ? uint32_t(rng()) : (palette[rng() % 5] & 0x00FFFFFFu) | uint32_t(rng() << 24);
     const uint32_t corners[] = {Rgb(0, 0, 0), Rgb(255, 255, 255), Rgb(255, 0, 0), Rgb(0, 255, 0), Rgb(0, 0, 255),
                                 Rgb(255, 255, 0), Rgb(0, 255, 255), Rgb(255, 0, 255)};
     std::memcpy(srcStore.data(), corners, sizeof corners);
@@ -137,9 +141,9 @@ TEST(AdjustEngine, StatisticsOfSmallFrames)
     EXPECT_EQ(std::memcmp(st.minColor + 1, expected[0] + 1, 3), 0);
     EXPECT_EQ(std::memcmp(st.maxColor + 1, expected[1] + 1, 3), 0);
     EXPECT_EQ(std::memcmp(st.avgColor + 1, expected[2] + 1, 3), 0);
-    EXPECT_EQ(st.minIre, 0);
-    EXPECT_EQ(st.maxIre, 100);
-    EXPECT_EQ(st.avgIre, 32);
+    EXPECT_EQ(+st.minIre, 0);
+    EXPECT_EQ(+st.maxIre, 100);
+    EXPECT_EQ(+st.avgIre, 32);
 
     // One pixel: the three colour slots hold its processed colour.
     const AdjustParams sat = Record([](AdjustParams& q) { q.saturation = 200; });
@@ -150,33 +154,27 @@ TEST(AdjustEngine, StatisticsOfSmallFrames)
         EXPECT_EQ(slot[2], 41);
         EXPECT_EQ(slot[3], 0);
     }
-    EXPECT_EQ(st.minIre, 23);  // Y1 59
+    EXPECT_EQ(+st.minIre, 23);  // Y1 59
 
     // No pixels: zero figures, no division.
     std::memset(&st, 0x5A, sizeof st);
     Frame empty(0, 0), emptyOut(0, 0);
     AdjustFrame(empty.View(), emptyOut.View(), p, &a, 255, 0, 0);
-    EXPECT_EQ(st.minColor[1] | st.maxColor[2] | st.avgColor[3], 0);
-    EXPECT_EQ(st.minIre | st.maxIre | st.avgIre, 0);
+    EXPECT_EQ(+st.minColor[1] | st.maxColor[2] | st.avgColor[3], 0);
+    EXPECT_EQ(+st.minIre | st.maxIre | st.avgIre, 0);
 }
 
-// A mask block as the dialog makes it: 40-byte header, 4 spare bytes, rows of 16-bit multiples.
+// A mask block as the dialog makes it: header, 4 spare bytes, rows of 16-bit multiples.
 std::vector<uint8_t> NewMask(int32_t w, int32_t h)
 {
-    const int32_t rowBytes = (w + 15) / 16 * 2;
-    std::vector<uint8_t> m(size_t(44 + rowBytes * h), 0xEE);
-    std::memset(m.data(), 0, 40);
-    const int32_t size = 40;
-    const int16_t planes = 1, bits = 1;
-    std::memcpy(m.data(), &size, 4);
-    std::memcpy(m.data() + 4, &w, 4);
-    std::memcpy(m.data() + 8, &h, 4);
-    std::memcpy(m.data() + 12, &planes, 2);
-    std::memcpy(m.data() + 14, &bits, 2);
+    std::vector<uint8_t> m(sizeof(BitmapBuffer) + size_t(BitmapRowBytes(1, w) * h), 0xEE);
+    BitmapHeader header{};
+    header.size = 40, header.width = w, header.height = h, header.planes = 1, header.bitCount = 1;
+    std::memcpy(m.data(), &header, sizeof header);
     return m;
 }
 
-MaskBuffer View(std::vector<uint8_t>& m) { return MaskBuffer{m.data(), int32_t(m.size())}; }
+MaskBuffer View(std::vector<uint8_t>& m) { return MaskBuffer{reinterpret_cast<BitmapBuffer*>(m.data()), int32_t(m.size())}; }
 
 TEST(AdjustEngine, ZebraMarksByLumaWithTopRowFirst)
 {
@@ -259,11 +257,11 @@ TEST(AdjustEngine, SampleInFloatingPoint)
         SampleStatistics st{};
         std::memcpy(st.sampleColor + 1, c.in, 3);
         ProcessSample(st, Record(c.edit), 120, 255, 0, 0);
-        EXPECT_EQ(st.sampleResult[1], c.out[0]);
-        EXPECT_EQ(st.sampleResult[2], c.out[1]);
-        EXPECT_EQ(st.sampleResult[3], c.out[2]);
-        EXPECT_EQ(st.sampleIre, c.ire);
-        EXPECT_EQ(st.sampleOutOfGamut, c.outOfGamut);
+        EXPECT_EQ(+st.sampleResult[1], c.out[0]);
+        EXPECT_EQ(+st.sampleResult[2], c.out[1]);
+        EXPECT_EQ(+st.sampleResult[3], c.out[2]);
+        EXPECT_EQ(+st.sampleIre, c.ire);
+        EXPECT_EQ(+st.sampleOutOfGamut, c.outOfGamut);
     }
 }
 

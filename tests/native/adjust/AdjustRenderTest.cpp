@@ -97,7 +97,7 @@ TEST_F(AdjustRenderClip, MatchingSnapshotKeepsTheStoredTables)
     p.levelsWhite = 200;
     MemHandle h = Store(p, kParamsSize);
     ASSERT_EQ(Render(h), 0);
-    EXPECT_EQ(Stored(h).curveTables[kCurveRgb][200], 10);
+    EXPECT_EQ(+Stored(h).curveTables[kCurveRgb][200], 10);
     EXPECT_TRUE(dst_ == Expected(p));
 }
 
@@ -113,12 +113,12 @@ TEST_F(AdjustRenderClip, OlderAndNewerRecordsAreUpgradedWithoutStamping)
         MemHandle h = Store(p, c.size);
         ASSERT_EQ(Render(h), 0) << c.version;
         EXPECT_EQ(heap_.HandleSize(h), kParamsSize);
-        EXPECT_EQ(Stored(h).version, c.version) << "upgraded again at the next render";
-        EXPECT_EQ(Stored(h).levelsWhite, 255);
+        EXPECT_EQ(+Stored(h).version, c.version) << "upgraded again at the next render";
+        EXPECT_EQ(+Stored(h).levelsWhite, 255);
         EXPECT_FALSE(CurveValuesChanged(Stored(h)));
         EXPECT_TRUE(dst_ == Expected(Stored(h)));
         ASSERT_EQ(Render(h), 0);
-        EXPECT_EQ(Stored(h).version, c.version);
+        EXPECT_EQ(+Stored(h).version, c.version);
     }
 }
 

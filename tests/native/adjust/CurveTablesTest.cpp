@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "filters/adjust/CurveTables.h"
+#include "standin/core/Frame.h"
 
 namespace adjust {
 namespace {
@@ -163,6 +164,40 @@ TEST(CurveTables, BuildFillsSixTablesAndTheSaturationMix)
     BuildCurveTables(p, 255, 0, 0);
     EXPECT_EQ(+p.satMix[255], 32767);
     EXPECT_EQ(+p.satMix[256 + 255], -32768);
+}
+
+// The identity curve in a 160 x 136 graph (plot area 156 x 132): x0 14, y0 130, one 45-degree
+// segment per step, so exactly the 128 points (14 + n, 130 - n) are drawn, in the pen colour.
+TEST(CurveGraph, IdentityCurveIsTheDiagonalOfThePlot)
+{
+    AdjustParams p;
+    std::memset(&p, 0, sizeof p);
+    InitParams(p);
+    const Color16 pen = {0, 65535, 32663};
+    SetPenColor(&pen);
+    ColorRamp ramp;
+    BuildColorRamp(&ramp);
+    const uint32_t background = 0x00102030u;
+    for (int tab : {0, 4}) {
+        Frame graph(160, 136, background);
+        PixMapHandle before = SetDrawTarget(nullptr);
+        DrawCurvePlot(graph.Handle(), p, tab, 156, 132, ramp);
+        EXPECT_EQ(GetDrawTarget(), before) << "the draw target is restored";
+        int drawn = 0;
+        for (int y = 0; y < 136; ++y)
+            for (int x = 0; x < 160; ++x) {
+                const bool onCurve = x >= 14 && x <= 141 && x - 14 == 130 - y;
+                if (graph.At(x, y) != background) {
+                    ++drawn;
+                    EXPECT_TRUE(onCurve) << x << "," << y;
+                    EXPECT_EQ(graph.At(x, y), 0xFF00FF7Fu) << x << "," << y;
+                }
+            }
+        EXPECT_EQ(drawn, 128) << "tab " << tab;
+    }
+    Frame untouched(160, 136, background);
+    DrawCurvePlot(untouched.Handle(), p, 6, 156, 132, ramp);
+    EXPECT_TRUE(untouched == Frame(160, 136, background)) << "a tab outside 0..5 draws nothing";
 }
 
 }  // namespace

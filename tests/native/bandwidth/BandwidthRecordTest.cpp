@@ -7,6 +7,7 @@
 
 #include "filters/bandwidth/BandwidthInstance.h"
 #include "filters/bandwidth/BandwidthParams.h"
+#include "filters/bandwidth/BandwidthRender.h"
 #include "filters/bandwidth/BandwidthTables.h"
 #include "standin/core/Frame.h"
 #include "standin/core/StandinHeap.h"
@@ -279,6 +280,34 @@ TEST_F(BandwidthInstanceTest, NoBlockCopiesTheSource)
     EXPECT_NE(slot, nullptr);
     EXPECT_FALSE(dst == src);
     bandwidth::ReleaseBandwidthInstance(mem_, &slot);
+}
+
+TEST_F(BandwidthInstanceTest, RenderRoadFromTheClipRecord)
+{
+    const Frame src = MakeTestFrame(40, 5, 1);
+    Frame dst(40, 5, 0x01020304u);
+    MemHandle slot = nullptr;
+    // No record: 1, nothing drawn, no block.
+    EXPECT_EQ(bandwidth::RenderClip(mem_, nullptr, &slot, src.View(), dst.View()), 1);
+    EXPECT_TRUE(dst == Frame(40, 5, 0x01020304u));
+    EXPECT_EQ(slot, nullptr);
+
+    // A stored record renders as the engine does with kernels designed from it; the record's
+    // handle is left as it was.
+    BandwidthParams p = NewRecord();
+    p.lumaBW = 3100;
+    p.chromaBW = 600;
+    MemHandle h = mem_.newHandle(int32_t(sizeof p));
+    std::memcpy(*h, &p, sizeof p);
+    EXPECT_EQ(bandwidth::RenderClip(mem_, h, &slot, src.View(), dst.View()), 0);
+    FirKernel luma{}, chroma{};
+    DesignBandwidthKernels(3100, 600, 13500000, luma, chroma);
+    Frame expected(40, 5, 0);
+    RenderBandwidthLimit(src.View(), expected.View(), luma, chroma, true, true);
+    EXPECT_TRUE(dst == expected);
+    EXPECT_EQ(std::memcmp(*h, &p, sizeof p), 0);
+    bandwidth::ReleaseBandwidthInstance(mem_, &slot);
+    mem_.disposeHandle(h);
 }
 
 }  // namespace

@@ -241,6 +241,12 @@ TEST(BandwidthRender, FastPlaneFilterMatchesThePlainLoop)
             FirFilterPlane(in.data(), ref.data(), count, k);
             FirFilterPlaneFast(in.data(), fast.data(), count, k, scratch.data());
             ASSERT_EQ(ref, fast) << "taps " << k.taps << " divisor " << k.divisor << " count " << count;
+            // A sub-range writes only its own samples.
+            const int32_t from = int32_t(rng() % uint32_t(count)), to = from + int32_t(rng() % uint32_t(count - from + 1));
+            std::vector<uint8_t> part(size_t(count), 0xC3);
+            FirFilterRangeFast(in.data(), part.data(), count, k, from, to, scratch.data());
+            for (int32_t i = 0; i < count; ++i)
+                ASSERT_EQ(part[size_t(i)], i >= from && i < to ? ref[size_t(i)] : 0xC3) << i << " in " << from << ".." << to;
         }
 }
 
@@ -275,6 +281,21 @@ TEST(BandwidthRender, FastRenderMatchesThePlainRender)
                 RenderBandwidthLimit(f.View(), fast.View(), *pair[0], *pair[1], sw & 1, sw & 2, FirPath::Fast);
                 EXPECT_TRUE(ref == fast) << f.Width() << "x" << f.Height() << " switches " << sw;
             }
+}
+
+TEST(BandwidthRender, FastConversionsMatchOnEveryColour)
+{
+    // With both filters off only the conversions act: every RGB value, one frame per red value,
+    // through both paths.
+    Frame src(256, 256), ref(256, 256), fast(256, 256);
+    for (uint32_t r = 0; r < 256; ++r) {
+        for (int32_t g = 0; g < 256; ++g)
+            for (int32_t b = 0; b < 256; ++b)
+                src.At(b, g) = Rgb(r, uint32_t(g), uint32_t(b), r ^ uint32_t(b));
+        RenderBandwidthLimit(src.View(), ref.View(), kBinomial, kBinomial, false, false, FirPath::Reference);
+        RenderBandwidthLimit(src.View(), fast.View(), kBinomial, kBinomial, false, false, FirPath::Fast);
+        ASSERT_TRUE(ref == fast) << "red " << r;
+    }
 }
 
 }  // namespace

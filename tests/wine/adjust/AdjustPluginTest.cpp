@@ -90,8 +90,8 @@ TEST_F(AdjustPlugin, OlderRecordIsUpgradedAtEveryRender)
     ASSERT_EQ(stored.size(), size_t(kParamsSize));
     AdjustParams after;
     std::memcpy(&after, stored.data(), sizeof after);
-    EXPECT_EQ(after.version, 261);
-    EXPECT_EQ(after.previewRect.left, -1);
+    EXPECT_EQ(+after.version, 261);
+    EXPECT_EQ(+after.previewRect.left, -1);
     EXPECT_TRUE(out == Native(after));
 }
 
