@@ -82,7 +82,9 @@ for size in "${sizeList[@]}"; do
   "$peer" raw "$raw" "$size" "$frames"
   null=$(ffmpeg_best "$raw" "$size" "")
   echo
-  echo "$size, single-threaded, median ms per frame ($n renders; ffmpeg: best of $runs runs over $frames frames, less its null graph: $(awk -v t="$null" -v f="$frames" 'BEGIN { printf "%.2f", t * 1000 / f }') ms/frame)"
+  echo "$size, single-threaded, median ms per frame over $n renders (i686: inside xFilter less the stand-in"
+  echo "host's own FetchFrameCallback and pixel world services); peer: ffmpeg, best of $runs runs over $frames"
+  echo "frames, less its null graph ($(awk -v t="$null" -v f="$frames" 'BEGIN { printf "%.2f", t * 1000 / f }') ms/frame)"
   printf '%-20s %-6s %8s %8s %9s %11s %-28s %8s %9s\n' engine build "ours ms" "copy ms" ours/copy target peer "peer ms" ours/peer
   while IFS=$'\t' read -r name key target peerName graph fields; do
     peerT=$(ffmpeg_best "$raw" "$size" "$graph")
