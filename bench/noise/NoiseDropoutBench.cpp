@@ -74,6 +74,13 @@ void BM_NoiseReduction(benchmark::State& state)
     });
 }
 
+void BM_NoiseReductionPlain(benchmark::State& state)
+{
+    Run(state, [](const Clip& c) {
+        ReduceNoiseFramePlain(c.src.View(), c.prev.View(), c.next.View(), c.dst.View(), 30, 90);
+    });
+}
+
 // levelSens 100 and edgeSens 0: every pixel below white is averaged with both neighbours.
 void BM_NoiseReductionEveryPixel(benchmark::State& state)
 {
@@ -101,6 +108,7 @@ void BM_DropoutEveryPixel(benchmark::State& state)
 #define SIZES ->Args({720, 486})->Args({1920, 1080})->UseManualTime()->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_Copy) SIZES;
 BENCHMARK(BM_NoiseReduction) SIZES;
+BENCHMARK(BM_NoiseReductionPlain) SIZES;
 BENCHMARK(BM_NoiseReductionEveryPixel) SIZES;
 BENCHMARK(BM_Dropout) SIZES;
 BENCHMARK(BM_DropoutPlain) SIZES;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "filters/shared/LumaSse2.h"
 #include "host/ColorTables.h"
 
 namespace {
@@ -85,6 +86,36 @@ void CopyBorderRows(const PixelMap& src, const PixelMap& dst, int32_t half)
     }
 }
 
+#if defined(__SSE2__)
+// ColourDistance of four pixel pairs in 32-bit lanes: the bytes' absolute differences with alpha
+// cleared, added as (blue + green) and (red + 0) in 16-bit halves, then the halves added.
+inline __m128i ColourDistanceSse2(__m128i a, __m128i b)
+{
+    const __m128i diff = _mm_and_si128(_mm_or_si128(_mm_subs_epu8(a, b), _mm_subs_epu8(b, a)),
+                                       _mm_set1_epi32(0x00FFFFFF));
+    const __m128i evenOdd = _mm_set1_epi32(0x00FF00FF);
+    const __m128i halves = _mm_add_epi16(_mm_and_si128(diff, evenOdd), _mm_and_si128(_mm_srli_epi32(diff, 8), evenOdd));
+    return _mm_add_epi32(_mm_and_si128(halves, _mm_set1_epi32(0xFFFF)), _mm_srli_epi32(halves, 16));
+}
+
+inline __m128i Select(__m128i mask, __m128i ifSet, __m128i otherwise)
+{
+    return _mm_or_si128(_mm_and_si128(mask, ifSet), _mm_andnot_si128(mask, otherwise));
+}
+
+// VectorMedianOfThree of four windows (a, b, c in window order) at once: the later pixel wins
+// where its sum is not greater.
+inline __m128i MedianOfThreeSse2(__m128i a, __m128i b, __m128i c)
+{
+    const __m128i ab = ColourDistanceSse2(a, b), ac = ColourDistanceSse2(a, c), bc = ColourDistanceSse2(b, c);
+    const __m128i sumA = _mm_add_epi32(ab, ac), sumB = _mm_add_epi32(ab, bc), sumC = _mm_add_epi32(ac, bc);
+    const __m128i keepA = _mm_cmpgt_epi32(sumB, sumA);
+    const __m128i best = Select(keepA, a, b);
+    const __m128i bestSum = Select(keepA, sumA, sumB);
+    return Select(_mm_cmpgt_epi32(sumC, bestSum), best, c);
+}
+#endif
+
 }  // namespace
 
 void RemoveDropoutsPlain(const PixelMap& src, const PixelMap& dst, int32_t windowLines, int32_t whiteSens,
@@ -125,15 +156,41 @@ void RemoveDropouts(const PixelMap& src, const PixelMap& dst, int32_t windowLine
         const uint32_t* row = src.Row(y);
         const uint32_t* above = src.Row(y - 1);
         uint32_t* out = dst.Row(y);
-        for (int32_t x = 0; x < src.width; ++x) {
+        auto repair = [&](int32_t x) {
             const uint32_t p = row[x];
             if (!limits.Outside(p)) {
                 out[x] = p;
-                continue;
+                return;
             }
             const uint32_t window[3] = {below[x], p, above[x]};
             out[x] = window[VectorMedianOfThree(window[0], window[1], window[2])];
+        };
+        int32_t x = 0;
+#if defined(__SSE2__)
+        // Eight pixels at a time: a group with none outside the limits (the common case) is
+        // copied; in one with any, every pixel's median is computed and taken where it is outside.
+        const __m128i white = _mm_set1_epi16(int16_t(limits.white)), black = _mm_set1_epi16(int16_t(limits.black));
+        for (; x + 8 <= src.width; x += 8) {
+            const __m128i p0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+            const __m128i p1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x + 4));
+            const __m128i luma = luma_sse2::Luma(luma_sse2::SplitChannels(p0, p1));
+            const __m128i outside = _mm_or_si128(_mm_cmpgt_epi16(luma, white), _mm_cmplt_epi16(luma, black));
+            if (_mm_movemask_epi8(outside) == 0) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), p0);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x + 4), p1);
+                continue;
+            }
+            const __m128i m0 = MedianOfThreeSse2(_mm_loadu_si128(reinterpret_cast<const __m128i*>(below + x)), p0,
+                                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(above + x)));
+            const __m128i m1 = MedianOfThreeSse2(_mm_loadu_si128(reinterpret_cast<const __m128i*>(below + x + 4)), p1,
+                                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(above + x + 4)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), Select(_mm_unpacklo_epi16(outside, outside), m0, p0));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x + 4),
+                             Select(_mm_unpackhi_epi16(outside, outside), m1, p1));
         }
+#endif
+        for (; x < src.width; ++x)
+            repair(x);
     }
     CopyBorderRows(src, dst, 1);
 }

@@ -19,3 +19,7 @@ int32_t AbsInt(int32_t value);
 void ReduceNoiseFrame(const PixelMap& src, const PixelMap& prev, const PixelMap& next, const PixelMap& dst,
                       int32_t levelSens, int32_t edgeSens);
 
+// The plain per-pixel loop that ReduceNoiseFrame (eight pixels at a time with SSE2) must match
+// byte for byte.
+void ReduceNoiseFramePlain(const PixelMap& src, const PixelMap& prev, const PixelMap& next, const PixelMap& dst,
+                           int32_t levelSens, int32_t edgeSens);

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <random>
 
 #include "filters/noise/NoiseReduction.h"
+#include "filters/shared/LumaSse2.h"
+#include "host/ColorTables.h"
 #include "tests/native/noise/TestMaps.h"
 
 namespace {
@@ -80,6 +83,56 @@ TEST(ReduceNoiseFrame, EachMapWithItsOwnRowsAndStride)
     // The destination's padding is not written.
     EXPECT_EQ(dst.Words()[3], 0x01020304u);
     EXPECT_EQ(dst.Words()[9], 0x01020304u);
+}
+
+#if defined(__SSE2__)
+// The eight-lane luma equals the table row by row for every channel value, and so equals the
+// table's luma for every colour.
+TEST(LumaSse2, EqualsTheTableForEveryChannelValue)
+{
+    const uint8_t* table = GetLumaWeightTable();
+    for (int32_t channel = 0; channel < 3; ++channel) {  // 0 red, 1 green, 2 blue
+        for (int32_t v0 = 0; v0 < 256; v0 += 8) {
+            uint32_t px[8];
+            for (int32_t k = 0; k < 8; ++k)
+                px[k] = uint32_t(v0 + k) << (16 - 8 * channel);
+            const luma_sse2::Channels8 c = luma_sse2::SplitChannels(
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(px)),
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + 4)));
+            int16_t lanes[8];
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), luma_sse2::Luma(c));
+            for (int32_t k = 0; k < 8; ++k)
+                ASSERT_EQ(lanes[k], table[256 * channel + v0 + k]) << "channel " << channel << " value " << v0 + k;
+        }
+    }
+}
+#endif
+
+// Random frames at widths around the eight-pixel step, with mostly dark pixels whose neighbours
+// are near them, so that every count and both paths are taken; and the edge-case settings.
+TEST(ReduceNoiseFrame, MatchesThePlainLoopOnRandomFrames)
+{
+    std::mt19937 rng(11);
+    const struct {
+        int32_t width, height, levelSens, edgeSens;
+    } cases[] = {{1, 1, 30, 90},   {7, 3, 100, 0},   {8, 2, 30, 90},       {9, 4, 30, 90},
+                 {33, 9, 30, 90},  {64, 17, 55, 70}, {131, 5, 100, 100},   {16, 4, 0, 50},
+                 {40, 6, 150, -100}, {24, 3, INT_MAX, INT_MIN}, {24, 3, 100, INT_MAX}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " " << c.levelSens << "/" << c.edgeSens);
+        TestMap src(c.width, c.height, 0, 1), prev(c.width, c.height, 0, 2), next(c.width, c.height, 0, 3);
+        for (int32_t y = 0; y < c.height; ++y)
+            for (int32_t x = 0; x < c.width; ++x) {
+                const uint32_t v = rng(), dark = v & 0xFF3F3F3Fu;
+                src.At(x, y) = (v & 0x100) != 0 ? v : dark;
+                prev.At(x, y) = (rng() & 3) != 0 ? dark ^ (rng() & 0x070707) : rng();
+                next.At(x, y) = (rng() & 3) != 0 ? dark ^ (rng() & 0x0F0F0F) : rng();
+            }
+        TestMap fast(c.width, c.height, 0, 1), plain(c.width, c.height, 0, 1);
+        ReduceNoiseFrame(src.View(), prev.View(), next.View(), fast.View(), c.levelSens, c.edgeSens);
+        ReduceNoiseFramePlain(src.View(), prev.View(), next.View(), plain.View(), c.levelSens, c.edgeSens);
+        EXPECT_EQ(fast.Words(), plain.Words());
+    }
 }
 
 }  // namespace
