@@ -82,8 +82,11 @@ for size in "${sizeList[@]}"; do
   "$peer" raw "$raw" "$size" "$frames"
   null=$(ffmpeg_best "$raw" "$size" "")
   echo
-  echo "$size, single-threaded, median ms per frame ($n renders; ffmpeg: best of $runs runs over $frames frames, less its null graph: $(awk -v t="$null" -v f="$frames" 'BEGIN { printf "%.2f", t * 1000 / f }') ms/frame)"
+  echo "$size, single-threaded, median ms per frame over $n renders (i686: inside xFilter less the stand-in"
+  echo "host's own FetchFrameCallback and pixel world services); peer: ffmpeg, best of $runs runs over $frames"
+  echo "frames, less its null graph ($(awk -v t="$null" -v f="$frames" 'BEGIN { printf "%.2f", t * 1000 / f }') ms/frame)"
   printf '%-20s %-6s %8s %8s %9s %11s %-28s %8s %9s\n' engine build "ours ms" "copy ms" ours/copy target peer "peer ms" ours/peer
+  measured=0 passed=0
   while IFS=$'\t' read -r name key target peerName graph fields; do
     peerT=$(ffmpeg_best "$raw" "$size" "$graph")
     if [ "$peerT" = fail ] || [ "$null" = fail ]; then
@@ -134,8 +137,12 @@ for size in "${sizeList[@]}"; do
       oc=$(ratio "$oursMs" "$copyMs")
       verdict=$(awk -v r="$oc" -v t="$target" 'BEGIN { print (r <= t) ? "ok" : "OVER" }')
       if [ "$peerMs" = fail ]; then op=-; else op=$(ratio "$oursMs" "$peerMs"); fi
-      printf '%-20s %-6s %8.2f %8.2f %8sx %5sx %-4s %-28s %8s %9s\n' "$label" "$build" "$oursMs" "$copyMs" "$oc" \
-        "$target" "$verdict" "$peerName" "$peerMs" "$op"
+      ahead=$(awk -v r="$op" 'BEGIN { print (r != "-" && r < 1) ? "ahead" : "BEHIND" }')
+      printf '%-20s %-6s %8.2f %8.2f %8sx %5sx %-4s %-28s %8s %9s %s\n' "$label" "$build" "$oursMs" "$copyMs" "$oc" \
+        "$target" "$verdict" "$peerName" "$peerMs" "$op" "$ahead"
+      measured=$((measured + 1))
+      if [ "$verdict" = ok ] && [ "$ahead" = ahead ]; then passed=$((passed + 1)); fi
     done
   done < <("$peer" rows)
+  echo "$size: $passed of $measured measured rows at or under their target and ahead of their peer"
 done

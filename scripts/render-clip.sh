@@ -31,6 +31,6 @@ while read -r key file state; do
   rows+=(-label "$file: source" "$dir/source_000.png" -label "$file: result" "$dir/result_000.png")
 done < <("$twparams" --plugins)
 if [ ${#rows[@]} -gt 0 ] && command -v montage >/dev/null; then
-  montage "${rows[@]}" -tile 2x -geometry 360x243+4+4 "$out/summary.png" 2>/dev/null || true
+  montage -font DejaVu-Sans -pointsize 14 "${rows[@]}" -tile 2x -geometry 360x243+4+4 "$out/summary.png" 2>/dev/null || true
   echo "summary: $out/summary.png (source left, result right, one row per rendering plug-in)"
 fi

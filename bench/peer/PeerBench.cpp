@@ -29,10 +29,34 @@
 #include "standin/core/Frame.h"
 #include "standin/core/StandinHeap.h"
 
-// The engines in this tree (each lands on its own; a missing one leaves its rows "not-built").
-#if __has_include("filters/adjust/AdjustRender.h")
-#define TW_HAVE_ADJUST 1
+// The engines in this build (CMakeLists.txt defines TW_HAVE_x once the engine's sources are in
+// its library; a missing one leaves its rows "not-built").
+#if TW_HAVE_ADJUST
 #include "filters/adjust/AdjustRender.h"
+#endif
+#if TW_HAVE_GAMUT
+#include "filters/gamut/GamutParams.h"
+#endif
+#if TW_HAVE_SKINDETAIL
+#include "filters/skindetail/SkinDetailParams.h"
+#endif
+#if TW_HAVE_BANDWIDTH
+#include "filters/bandwidth/BandwidthInstance.h"
+#endif
+#if TW_HAVE_NOISE
+#include "filters/noise/NoiseRecord.h"
+#endif
+#if TW_HAVE_BLUR
+#include "filters/blur/BlurParams.h"
+#endif
+#if TW_HAVE_SHARPEN
+#include "filters/sharpen/SharpenParams.h"
+#endif
+#if TW_HAVE_SOFTEN
+#include "filters/soften/SoftenParams.h"
+#endif
+#if TW_HAVE_DROPOUT
+#include "filters/dropout/DropoutRecord.h"
 #endif
 
 namespace {
@@ -51,25 +75,105 @@ struct BenchClip {
 // Renders clip.current into dst; null where the engine is not built yet.
 using RenderFn = void (*)(BenchClip& clip, const PixelMap& dst);
 
-#if TW_HAVE_ADJUST
-// The host's render road: an unstamped upgrade check and the curve tables rebuilt in the handle
-// only when the values changed (the first, untimed render builds them).
-void RenderAdjust(BenchClip& clip, const PixelMap& dst)
+// The compact entry's first step: the stored record read into a local copy of full size, as the
+// filter's upgrade would fill it.
+[[maybe_unused]] std::vector<uint8_t> ReadCompactRecord(const BenchClip& clip, size_t size,
+                                                        void (*readStored)(const uint8_t*, int32_t, uint8_t*))
 {
-    adjust::RenderClip(clip.mem, clip.params, clip.current, dst);
+    std::vector<uint8_t> record(size);
+    readStored(reinterpret_cast<const uint8_t*>(*clip.params), clip.mem.getHandleSize(clip.params), record.data());
+    return record;
 }
-const RenderFn kAdjust = RenderAdjust;
+
+// The full plug-ins' render roads over the clip's parameter handle (an unstamped upgrade check on
+// every render; the adjustment rebuilds its curve tables in the handle only when the values have
+// changed, so the first, untimed render builds them).
+using RenderClipFn = int16_t (*)(const HostMemory& mem, MemHandle hParams, const PixelMap& src, const PixelMap& dst);
+template <RenderClipFn renderClip>
+void RenderThroughHandle(BenchClip& clip, const PixelMap& dst)
+{
+    renderClip(clip.mem, clip.params, clip.current, dst);
+}
+
+#if TW_HAVE_ADJUST
+const RenderFn kAdjust = RenderThroughHandle<adjust::RenderClip>;
 #else
 const RenderFn kAdjust = nullptr;
 #endif
+#if TW_HAVE_GAMUT
+const RenderFn kGamut = RenderThroughHandle<gamut::RenderClip>;
+#else
 const RenderFn kGamut = nullptr;
+#endif
+#if TW_HAVE_SKINDETAIL
+const RenderFn kSkinDetail = RenderThroughHandle<skindetail::RenderClip>;
+#else
 const RenderFn kSkinDetail = nullptr;
-const RenderFn kBlur = nullptr;
+#endif
+
+#if TW_HAVE_BANDWIDTH
+// Host renders filter with the clip's instance block, designed at the first (untimed) render and
+// reused while the record's inputs stay the same.
+void RenderBandwidth(BenchClip& clip, const PixelMap& dst)
+{
+    bandwidth::BandwidthParams p;
+    bandwidth::ReadStoredRecord(reinterpret_cast<const uint8_t*>(*clip.params), clip.mem.getHandleSize(clip.params),
+                                reinterpret_cast<uint8_t*>(&p));
+    bandwidth::RenderWithInstance(clip.mem, &clip.instance, p, clip.current, dst);
+}
+const RenderFn kBandwidth = RenderBandwidth;
+#else
 const RenderFn kBandwidth = nullptr;
-const RenderFn kSharpen = nullptr;
-const RenderFn kSoften = nullptr;
+#endif
+
+#if TW_HAVE_NOISE
+void RenderNoise(BenchClip& clip, const PixelMap& dst)
+{
+    const std::vector<uint8_t> record = ReadCompactRecord(clip, sizeof(NoiseReductionParams), noise::ReadStored);
+    noise::RenderFrame(record.data(), clip.current, clip.previous, clip.next, dst);
+}
+const RenderFn kNoise = RenderNoise;
+#else
 const RenderFn kNoise = nullptr;
+#endif
+
+#if TW_HAVE_DROPOUT
+void RenderDropout(BenchClip& clip, const PixelMap& dst)
+{
+    const std::vector<uint8_t> record = ReadCompactRecord(clip, sizeof(DropoutParams), dropout::ReadStored);
+    dropout::RenderHook(record.data(), clip.current, dst, false);
+}
+const RenderFn kDropout = RenderDropout;
+#else
 const RenderFn kDropout = nullptr;
+#endif
+
+// The compact plug-ins whose render hook takes the record read into its own type.
+template <typename Params, void (*readStored)(const uint8_t*, int32_t, uint8_t*),
+          void (*renderHook)(const Params&, const PixelMap&, const PixelMap&, bool)>
+[[maybe_unused]] void RenderCompact(BenchClip& clip, const PixelMap& dst)
+{
+    Params p;
+    readStored(reinterpret_cast<const uint8_t*>(*clip.params), clip.mem.getHandleSize(clip.params),
+               reinterpret_cast<uint8_t*>(&p));
+    renderHook(p, clip.current, dst, false);
+}
+
+#if TW_HAVE_BLUR
+const RenderFn kBlur = RenderCompact<blur::BlurParams, blur::ReadStored, blur::RenderHook>;
+#else
+const RenderFn kBlur = nullptr;
+#endif
+#if TW_HAVE_SHARPEN
+const RenderFn kSharpen = RenderCompact<sharpen::SharpenParams, sharpen::ReadStored, sharpen::RenderHook>;
+#else
+const RenderFn kSharpen = nullptr;
+#endif
+#if TW_HAVE_SOFTEN
+const RenderFn kSoften = RenderCompact<soften::SoftenParams, soften::ReadStored, soften::RenderHook>;
+#else
+const RenderFn kSoften = nullptr;
+#endif
 
 struct BenchRow {
     const char* name;
@@ -102,10 +206,12 @@ const BenchRow kRows[] = {
      "[c]hsvkey=hue=25:sat=0.4:similarity=0.3:blend=0.2,alphaextract,format=yuva444p[m];"
      "[a][bl][m]maskedmerge",
      ""},
-    {"gaussian blur r1", "blur", kBlur, 15, "gblur", "gblur=sigma=0.1", "radius=1"},
-    {"gaussian blur r10", "blur", kBlur, 15, "gblur", "gblur=sigma=1", "radius=10"},
-    {"gaussian blur r100", "blur", kBlur, 15, "gblur", "gblur=sigma=10", "radius=100"},
-    {"gaussian blur r2000", "blur", kBlur, 15, "gblur", "gblur=sigma=200", "radius=2000"},
+    // gblur's sigma is the blur's own: the Gaussian that falls to 1/255 of its peak at
+    // radius / 10 + 1 pixels (at least 2), sigma = r / sqrt(2 ln 255).
+    {"gaussian blur r1", "blur", kBlur, 15, "gblur", "gblur=sigma=0.6", "radius=1"},
+    {"gaussian blur r10", "blur", kBlur, 15, "gblur", "gblur=sigma=0.6", "radius=10"},
+    {"gaussian blur r100", "blur", kBlur, 15, "gblur", "gblur=sigma=3.3", "radius=100"},
+    {"gaussian blur r2000", "blur", kBlur, 15, "gblur", "gblur=sigma=60.4", "radius=2000"},
     {"bandwidth default", "bandwidth", kBandwidth, 20, "convolution rows 17/15",
      TW_ROW_CONVOLUTION(TW_TAPS_17, "17", TW_TAPS_15, "15"), ""},
     {"bandwidth longest", "bandwidth", kBandwidth, 20, "convolution rows 37/37",

@@ -1,20 +1,20 @@
 // Fl-TWGaussianBlur: the plug-in's entry point.
 #include <windows.h>
 
+#include "filters/blur/BlurParams.h"
+#include "filters/compact/CompactEntry.h"
 #include "host/win32/PluginEntry.h"
 
+// The window classes of the settings dialog come with the dialog.
 void PluginAttach() {}
 void PluginDetach() {}
 
-// The render road of this filter is not built yet: a render leaves the host's frame alone.
+namespace {
+const CompactFilter kFilter = {int32_t(sizeof(blur::BlurParams)), blur::ReadStored,
+                               RenderRecordBytes<blur::BlurParams, blur::RenderHook>};
+}
+
 extern "C" int16_t __cdecl xFilter(int16_t selector, ClipHandle clip)
 {
-    switch (selector) {
-    case 0:
-        return 1;
-    case 1:
-        return RunSettingsDialog(clip);
-    default:
-        return 0;
-    }
+    return CompactXFilter(kFilter, selector, clip);
 }

@@ -7,9 +7,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "host/HostMemory.h"
 #include "host/HostRecords.h"
+#include "host/PixelMap.h"
 #include "host/RecordLayout.h"
 
 #pragma pack(push, 1)
@@ -88,6 +90,65 @@ int32_t CopyStoredRecord(const uint8_t* stored, int32_t storedSize, uint8_t* rec
 // Returns the block's size afterwards.
 int32_t UpgradeInHandle(const HostMemory& mem, MemHandle h, int32_t size, void (*fill)(uint8_t* record, bool stamp),
                         bool stamp);
+
+// What an upgrade from the layout before the current one does to the view fields: levels at the
+// preferences' defaults, docked preview, unset preview rectangle (its other three words kept).
+inline void UpgradeViewFields(CompactViewFields& v)
+{
+    SetDefaultLevels(v);
+    v.previewRect.left = -1;
+    v.previewFloating = 0;
+}
+
+// The same three operations for every record type with a contiguous layout. Fill is the
+// filter's upgrade of a full-size copy (Params&, stamp); it runs on a copy so that the packed
+// record is never reached through a misaligned reference into host memory.
+template <class Params, void (*Fill)(Params&, bool)>
+void FillRecordBytes(uint8_t* record, bool stamp)
+{
+    Params p;
+    std::memcpy(&p, record, sizeof p);
+    Fill(p, stamp);
+    std::memcpy(record, &p, sizeof p);
+}
+
+// A render's view of a stored record: a full-size copy, brought up to date as the upgrade would
+// (without stamping) when the stored record is shorter than the current layout.
+template <class Params, void (*Fill)(Params&, bool)>
+void ReadStoredRecord(const uint8_t* stored, int32_t storedSize, uint8_t* record)
+{
+    if (CopyStoredRecord(stored, storedSize, record, int32_t(sizeof(Params))) < int32_t(sizeof(Params)))
+        FillRecordBytes<Params, Fill>(record, false);
+}
+
+// The upgrade in the clip's handle; returns the block's size afterwards.
+template <class Params, void (*Fill)(Params&, bool)>
+int32_t UpgradeRecord(const HostMemory& mem, MemHandle h, bool stamp)
+{
+    return UpgradeInHandle(mem, h, int32_t(sizeof(Params)), &FillRecordBytes<Params, Fill>, stamp);
+}
+
+// A new record as the dialog makes it (InitParams), with the levels at the preferences'
+// defaults, for records made without a dialog (the parameter tool, tests).
+template <class Params, void (*SetDefaults)(Params&)>
+void MakeNewRecord(uint8_t* record)
+{
+    Params p;
+    std::memset(&p, 0, sizeof p);
+    InitParams(p, SetDefaults);
+    SetDefaultLevels(p.view);
+    std::memcpy(record, &p, sizeof p);
+}
+
+// A render hook over the record's bytes (the compact entry's form), for a filter whose hook takes
+// its record type.
+template <class Params, void (*Hook)(const Params&, const PixelMap&, const PixelMap&, bool)>
+void RenderRecordBytes(const uint8_t* record, const PixelMap& source, const PixelMap& destination, bool preview)
+{
+    Params p;
+    std::memcpy(&p, record, sizeof p);
+    Hook(p, source, destination, preview);
+}
 
 // The record-field entries of the view fields of a record type with a contiguous `view` member,
 // for the record's field table.

@@ -27,6 +27,9 @@ inline int32_t ScaleFactor(int64_t num, int64_t den)
 {
     if (den == 0)
         return 0;
+    // The usual operands fit a 32-bit division (the same quotient, much cheaper than 64 bits).
+    if (num > -32768 && num < 32768 && den > INT32_MIN)
+        return std::clamp(int32_t(num) * 65536 / int32_t(den), 0, 65536);
     return int32_t(std::clamp<int64_t>(num * 65536 / den, 0, 65536));
 }
 
@@ -37,6 +40,7 @@ inline int32_t ScaleChannel(int32_t v, int32_t k) { return (v * k + 0x8000) >> 1
 struct NtscChroma {
     const uint8_t* f;
     const int16_t* j;
+    const uint8_t* magnitude = GetChromaMagnitudeTable();
     void Split(int32_t r, int32_t g, int32_t b, int32_t& i, int32_t& q) const
     {
         i = f[r] - f[256 + g] - f[512 + b];
@@ -54,6 +58,7 @@ struct NtscChroma {
 struct PalChroma {
     const uint8_t* t;
     const int16_t* inv;
+    const uint8_t* magnitude = GetChromaMagnitudeTable();
     void Split(int32_t r, int32_t g, int32_t b, int32_t& u, int32_t& v) const
     {
         u = t[512 + b] - t[r] - t[256 + g];
@@ -67,24 +72,34 @@ struct PalChroma {
     }
 };
 
-template <class Chroma>
-uint8_t LimitPixel(const Chroma& chroma, int16_t& R, int16_t& G, int16_t& B, int16_t& Y, const uint8_t* lt,
-                   int32_t upper, int32_t lower, int32_t limitMethod, uint8_t allowPedestal)
+// The limiter of one pixel, for one chroma form and with or without the pedestal allowance
+// (made a constant so that the frame loops carry no test for it).
+template <class Chroma, bool kPedestal>
+[[gnu::always_inline]] inline uint8_t LimitPixel(const Chroma& chroma, int16_t& R, int16_t& G, int16_t& B,
+                                                 int16_t& Y, const uint8_t* lt, int32_t upper, int32_t lower,
+                                                 int32_t limitMethod)
 {
-    static const uint8_t* const magnitude = GetChromaMagnitudeTable();
+    const uint8_t* const magnitude = chroma.magnitude;
     // The pedestal allowance: chroma is measured on the colour without its 7.5 IRE set-up.
-    const int32_t p = allowPedestal ? 19 : 0;
-    const int32_t r0 = Clamp255(R - p), g0 = Clamp255(G - p), b0 = Clamp255(B - p);
+    const int32_t p = kPedestal ? 19 : 0;
+    const int32_t r0 = kPedestal ? Clamp255(R - p) : R;
+    const int32_t g0 = kPedestal ? Clamp255(G - p) : G;
+    const int32_t b0 = kPedestal ? Clamp255(B - p) : B;
     int32_t a, c;
     chroma.Split(r0, g0, b0, a, c);
     const int32_t m = magnitude[std::min(a < 0 ? -a : a, 159) * 160 + std::min(c < 0 ? -c : c, 159)];
     const int32_t y = Y;
+    // Upper limit: luma + pedestal + chroma amplitude; lower limit: luma + pedestal - chroma
+    // amplitude, both from these measurements. A pixel exactly at a limit stays; most pixels
+    // are inside both, tested with one branch.
+    const int32_t high = m + p + y;
+    const int32_t low = p + y - m;
+    if (((high > upper) | (low < lower)) == 0)
+        return 0;
     const bool reduceLuma = limitMethod == 0;  // any other value reduces saturation
     int32_t r = R, g = G, b = B;
     uint8_t changed = 0;
 
-    // Upper limit: luma + pedestal + chroma amplitude; a pixel exactly at the limit stays.
-    const int32_t high = m + p + y;
     if (high > upper) {
         if (reduceLuma) {
             const int32_t k = ScaleFactor(upper, high);
@@ -99,8 +114,6 @@ uint8_t LimitPixel(const Chroma& chroma, int16_t& R, int16_t& G, int16_t& B, int
         changed = 1;
     }
 
-    // Lower limit: luma + pedestal - chroma amplitude, from the unchanged measurements.
-    const int32_t low = p + y - m;
     if (low < lower) {
         if (reduceLuma) {
             // Scaling toward black raises luma - chroma only toward a negative limit; at a limit
@@ -170,18 +183,39 @@ struct LimiterSetup {
           luma(GetLumaWeightTable())
     {
     }
-    uint8_t Limit(int16_t& r, int16_t& g, int16_t& b, int16_t& y) const
+    // Runs body(limit) with the limiter of this setup's system and pedestal as a callable
+    // limit(r, g, b, y) -> changed, so that the pixel loop is built once per form.
+    template <class Body>
+    void With(Body body) const
     {
-        if (!limits.valid)
-            return 0;
-        return pal ? LimitPixel(palChroma, r, g, b, y, luma, limits.upper, limits.lower, method, pedestal)
-                   : LimitPixel(ntsc, r, g, b, y, luma, limits.upper, limits.lower, method, pedestal);
+        const int32_t up = limits.upper, lo = limits.lower, m = method;
+        const uint8_t* lt = luma;
+        if (!limits.valid) {
+            body([](int16_t&, int16_t&, int16_t&, int16_t&) { return uint8_t(0); });
+        } else if (pal && pedestal) {
+            body([&](int16_t& r, int16_t& g, int16_t& b, int16_t& y) {
+                return LimitPixel<PalChroma, true>(palChroma, r, g, b, y, lt, up, lo, m);
+            });
+        } else if (pal) {
+            body([&](int16_t& r, int16_t& g, int16_t& b, int16_t& y) {
+                return LimitPixel<PalChroma, false>(palChroma, r, g, b, y, lt, up, lo, m);
+            });
+        } else if (pedestal) {
+            body([&](int16_t& r, int16_t& g, int16_t& b, int16_t& y) {
+                return LimitPixel<NtscChroma, true>(ntsc, r, g, b, y, lt, up, lo, m);
+            });
+        } else {
+            body([&](int16_t& r, int16_t& g, int16_t& b, int16_t& y) {
+                return LimitPixel<NtscChroma, false>(ntsc, r, g, b, y, lt, up, lo, m);
+            });
+        }
     }
 };
 
 }  // namespace
 
-GamutLimits ComputeLimits(int32_t maxChromaLevel, int32_t videoSystem, int32_t white, int32_t black, int32_t blackSetting)
+GamutLimits ComputeLimits(int32_t maxChromaLevel, int32_t videoSystem, int32_t white, int32_t black,
+                          int32_t blackSetting)
 {
     GamutLimits out;
     // The black level in tenths of IRE.
@@ -206,16 +240,18 @@ uint8_t LimitPixelNtsc(int16_t& r, int16_t& g, int16_t& b, int16_t& y, const uin
                        const uint8_t* luma, int32_t upperLimit, int32_t lowerLimit, int32_t limitMethod,
                        uint8_t allowPedestal)
 {
-    return LimitPixel(NtscChroma{forward, inverse}, r, g, b, y, luma, upperLimit, lowerLimit, limitMethod,
-                      allowPedestal);
+    const NtscChroma c{forward, inverse};
+    return allowPedestal ? LimitPixel<NtscChroma, true>(c, r, g, b, y, luma, upperLimit, lowerLimit, limitMethod)
+                         : LimitPixel<NtscChroma, false>(c, r, g, b, y, luma, upperLimit, lowerLimit, limitMethod);
 }
 
 uint8_t LimitPixelPal(int16_t& r, int16_t& g, int16_t& b, int16_t& y, const uint8_t* forward, const int16_t* inverse,
                       const uint8_t* luma, int32_t upperLimit, int32_t lowerLimit, int32_t limitMethod,
                       uint8_t allowPedestal)
 {
-    return LimitPixel(PalChroma{forward, inverse}, r, g, b, y, luma, upperLimit, lowerLimit, limitMethod,
-                      allowPedestal);
+    const PalChroma c{forward, inverse};
+    return allowPedestal ? LimitPixel<PalChroma, true>(c, r, g, b, y, luma, upperLimit, lowerLimit, limitMethod)
+                         : LimitPixel<PalChroma, false>(c, r, g, b, y, luma, upperLimit, lowerLimit, limitMethod);
 }
 
 void LimitGamutFrame(const PixelMap& src, const PixelMap& dst, const GamutParams& p, const GamutAnalysis* analysis,
@@ -227,17 +263,20 @@ void LimitGamutFrame(const PixelMap& src, const PixelMap& dst, const GamutParams
     const bool frame = !src.Empty() && !dst.Empty();
 
     if (stats == nullptr) {
-        for (int32_t y = 0; frame && y < height; ++y) {
-            const uint32_t* s = src.Row(y);
-            uint32_t* d = dst.Row(y);
-            for (int32_t x = 0; x < width; ++x) {
-                const uint32_t px = s[x];
-                int16_t r = int16_t((px >> 16) & 0xFF), g = int16_t((px >> 8) & 0xFF), b = int16_t(px & 0xFF);
-                int16_t luma = int16_t(LumaOf(limiter.luma, r, g, b));
-                limiter.Limit(r, g, b, luma);
-                d[x] = (px & 0xFF000000u) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | uint32_t(b);
+        limiter.With([&](auto limit) {
+            const uint8_t* lt = limiter.luma;
+            for (int32_t y = 0; frame && y < height; ++y) {
+                const uint32_t* s = src.Row(y);
+                uint32_t* d = dst.Row(y);
+                for (int32_t x = 0; x < width; ++x) {
+                    const uint32_t px = s[x];
+                    int16_t r = int16_t((px >> 16) & 0xFF), g = int16_t((px >> 8) & 0xFF), b = int16_t(px & 0xFF);
+                    int16_t luma = int16_t(LumaOf(lt, r, g, b));
+                    limit(r, g, b, luma);
+                    d[x] = (px & 0xFF000000u) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | uint32_t(b);
+                }
             }
-        }
+        });
         return;
     }
 
@@ -263,33 +302,35 @@ void LimitGamutFrame(const PixelMap& src, const PixelMap& dst, const GamutParams
     };
 
     FrameFigures figures;
-    for (int32_t y = 0; frame && y < height; ++y) {
-        const uint32_t* s = src.Row(y);
-        uint32_t* d = dst.Row(y);
-        for (int32_t x = 0; x < width; ++x) {
-            const uint32_t px = s[x];
-            const int16_t r0 = int16_t((px >> 16) & 0xFF), g0 = int16_t((px >> 8) & 0xFF), b0 = int16_t(px & 0xFF);
-            const int16_t y0 = int16_t(LumaOf(limiter.luma, r0, g0, b0));
-            int16_t r = r0, g = g0, b = b0, luma = y0;
-            const uint8_t changed = limiter.Limit(r, g, b, luma);
-            figures.Add(r, g, b, luma);
-            if (gamutMarks && changed) {
-                gamutDst.Set(x, y), gamutSrc.Set(x, y);
-                if (a.gamutMaskValid != nullptr)
-                    *a.gamutMaskValid = 1;
+    limiter.With([&](auto limit) {
+        for (int32_t y = 0; frame && y < height; ++y) {
+            const uint32_t* s = src.Row(y);
+            uint32_t* d = dst.Row(y);
+            for (int32_t x = 0; x < width; ++x) {
+                const uint32_t px = s[x];
+                const int16_t r0 = int16_t((px >> 16) & 0xFF), g0 = int16_t((px >> 8) & 0xFF), b0 = int16_t(px & 0xFF);
+                const int16_t y0 = int16_t(LumaOf(limiter.luma, r0, g0, b0));
+                int16_t r = r0, g = g0, b = b0, luma = y0;
+                const uint8_t changed = limit(r, g, b, luma);
+                figures.Add(r, g, b, luma);
+                if (gamutMarks && changed) {
+                    gamutDst.Set(x, y), gamutSrc.Set(x, y);
+                    if (a.gamutMaskValid != nullptr)
+                        *a.gamutMaskValid = 1;
+                }
+                if (zebra) {
+                    bool marked = false;
+                    if (zebraHit(r, g, b, luma))
+                        zebraDst.Set(x, y), marked = true;
+                    if (zebraHit(r0, g0, b0, y0))
+                        zebraSrc.Set(x, y), marked = true;
+                    if (marked && a.zebraMaskValid != nullptr)
+                        *a.zebraMaskValid = 1;
+                }
+                d[x] = (px & 0xFF000000u) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | uint32_t(b);
             }
-            if (zebra) {
-                bool marked = false;
-                if (zebraHit(r, g, b, luma))
-                    zebraDst.Set(x, y), marked = true;
-                if (zebraHit(r0, g0, b0, y0))
-                    zebraSrc.Set(x, y), marked = true;
-                if (marked && a.zebraMaskValid != nullptr)
-                    *a.zebraMaskValid = 1;
-            }
-            d[x] = (px & 0xFF000000u) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | uint32_t(b);
         }
-    }
+    });
     StoreFrameFigures(figures, *stats, white, black, blackSetting);
     ProcessSample(*stats, p, white, black, blackSetting);
 }
@@ -299,7 +340,7 @@ void ProcessSample(SampleStatistics& stats, const GamutParams& p, int32_t white,
     const LimiterSetup limiter(p, white, black, blackSetting);
     int16_t r = stats.sampleColor[1], g = stats.sampleColor[2], b = stats.sampleColor[3];
     int16_t y = int16_t(LumaOf(limiter.luma, r, g, b));
-    stats.sampleOutOfGamut = limiter.Limit(r, g, b, y);
+    limiter.With([&](auto limit) { stats.sampleOutOfGamut = limit(r, g, b, y); });
     stats.sampleResult[1] = uint8_t(r);
     stats.sampleResult[2] = uint8_t(g);
     stats.sampleResult[3] = uint8_t(b);

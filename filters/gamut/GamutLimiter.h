@@ -18,7 +18,8 @@ struct GamutLimits {
     int32_t lower = 0;
     bool valid = false;
 };
-GamutLimits ComputeLimits(int32_t maxChromaLevel, int32_t videoSystem, int32_t white, int32_t black, int32_t blackSetting);
+GamutLimits ComputeLimits(int32_t maxChromaLevel, int32_t videoSystem, int32_t white, int32_t black,
+                          int32_t blackSetting);
 
 // One pixel: r, g, b in 0..255 and y its luma on entry; the limited colour and its luma on
 // return. The result is 1 when the pixel was changed. `forward`/`inverse` are the YIQ rows

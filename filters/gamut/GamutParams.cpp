@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "filters/gamut/ViewFields.h"
 #include "filters/gamut/GamutLimiter.h"
 
 namespace gamut {
@@ -39,18 +40,6 @@ const RecordField kFields[] = {
 };
 #undef GAMUT_FIELD
 
-// A new record as the dialog makes it, with the preferences' default levels (255, 0, 0).
-void MakeNew(uint8_t* bytes)
-{
-    GamutParams p;
-    std::memset(&p, 0, sizeof p);
-    InitParams(p);
-    p.levelsWhite = 255;
-    p.levelsBlack = 0;
-    p.levelsBlackIre = 0;
-    std::memcpy(bytes, &p, sizeof p);
-}
-
 // The fields that a version-257 record (73 bytes, through splitPos) lacks.
 void FillOlder(uint8_t* bytes, int32_t storedVersion)
 {
@@ -58,18 +47,15 @@ void FillOlder(uint8_t* bytes, int32_t storedVersion)
         return;
     GamutParams p;
     std::memcpy(&p, bytes, sizeof p);
-    p.levelsWhite = 255;
-    p.levelsBlack = 0;
-    p.levelsBlackIre = 0;
-    p.previewRect.left = p.wfmRect.left = p.vsRect.left = -1;
-    p.previewFloating = p.wfmFloating = p.vsFloating = p.chromaDisplay = p.peakIndicators = 0;
+    viewfields::SetDefaultLevels(p);
+    viewfields::ResetFloatingViews(p);
     std::memcpy(bytes, &p, sizeof p);
 }
 
 }  // namespace
 
 const RecordLayout kGamutLayout = {kRecordSize, kVersion, kFields, int32_t(sizeof kFields / sizeof kFields[0]),
-                                   nullptr, 0, MakeNew};
+                                   nullptr, 0, viewfields::MakeNew<GamutParams, InitParams>};
 const StoredRecordForm kGamutStoredForm = {&kGamutLayout, FillOlder};
 
 void SetDefaults(GamutParams& p)
@@ -92,14 +78,16 @@ void InitParams(GamutParams& p)
     p.zebraEnable = p.gamutWarnEnable = p.sampleEnable = 0;
     p.splitPos = 0;
     p.splitHorizontal = 0;
-    p.previewFloating = p.wfmFloating = p.vsFloating = p.chromaDisplay = p.peakIndicators = 0;
-    p.previewRect.left = p.wfmRect.left = p.vsRect.left = -1;
+    viewfields::ResetFloatingViews(p);
     p.levelsWhite = 0;
     p.levelsBlack = 255;
     p.levelsBlackIre = 0;
 }
 
-void UpgradeParams(const HostMemory& mem, MemHandle h, bool stamp) { UpgradeStoredRecord(mem, h, kGamutStoredForm, stamp); }
+void UpgradeParams(const HostMemory& mem, MemHandle h, bool stamp)
+{
+    UpgradeStoredRecord(mem, h, kGamutStoredForm, stamp);
+}
 
 void RenderHook(GamutParams& p, const PixelMap& src, const PixelMap& dst, bool preview, const GamutAnalysis* analysis)
 {
@@ -110,13 +98,8 @@ void RenderHook(GamutParams& p, const PixelMap& src, const PixelMap& dst, bool p
 
 int16_t RenderClip(const HostMemory& mem, MemHandle hParams, const PixelMap& src, const PixelMap& dst)
 {
-    std::vector<uint8_t> bytes;
-    if (!ReadRecordForRender(mem, hParams, kGamutStoredForm, bytes))
-        return 1;
-    GamutParams p;
-    std::memcpy(&p, bytes.data(), sizeof p);
-    RenderHook(p, src, dst, false, nullptr);
-    return 0;
+    return viewfields::RenderStored<GamutParams>(mem, hParams, kGamutStoredForm,
+                                                 [&](GamutParams& p) { RenderHook(p, src, dst, false, nullptr); });
 }
 
 }  // namespace gamut

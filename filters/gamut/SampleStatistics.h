@@ -1,37 +1,15 @@
 // The frame and sample figures that a preview render leaves in the record for the dialog's
-// readouts and scopes (34 bytes, packed, stored inside the gamut limit and skin detail records).
+// readouts and scopes: the same 34-byte block as the adjustment record's, stored inside the gamut
+// limit and skin detail records too.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
+
+#include "filters/adjust/SampleStatistics.h"
 
 namespace gamut {
 
-#pragma pack(push, 1)
-struct SampleStatistics {
-    uint8_t minColor[4];      // bytes 1-3: smallest R, G, B of the result frame; byte 0 unused
-    uint8_t maxColor[4];      // bytes 1-3: largest R, G, B
-    uint8_t avgColor[4];      // bytes 1-3: average R, G, B
-    uint8_t sampleColor[4];   // bytes 1-3: R, G, B of the source pixel under the sample point
-    uint8_t sampleResult[4];  // bytes 1-3: the sample after the filter
-    int8_t minIre;            // low 8 bits of the IRE of the smallest luma
-    int8_t maxIre;
-    int8_t avgIre;
-    int8_t spareIre;          // 0 in a new record, otherwise untouched
-    int8_t sampleIre;         // IRE of the luma of sampleResult
-    int32_t sampleX;          // sample column in frame pixels, -1 = none
-    int32_t sampleY;          // sample row, -1 = none
-    uint8_t sampleOutOfGamut; // 1 when the sample had to be changed
-};
-#pragma pack(pop)
-static_assert(sizeof(SampleStatistics) == 34, "SampleStatistics size");
-static_assert(offsetof(SampleStatistics, sampleColor) == 12, "sampleColor");
-static_assert(offsetof(SampleStatistics, sampleResult) == 16, "sampleResult");
-static_assert(offsetof(SampleStatistics, minIre) == 20, "minIre");
-static_assert(offsetof(SampleStatistics, sampleIre) == 24, "sampleIre");
-static_assert(offsetof(SampleStatistics, sampleX) == 25, "sampleX");
-static_assert(offsetof(SampleStatistics, sampleY) == 29, "sampleY");
-static_assert(offsetof(SampleStatistics, sampleOutOfGamut) == 33, "sampleOutOfGamut");
+using ::SampleStatistics;
 
 // Per-channel minima, maxima and sums of a frame's R, G, B and luma, as the preview forms of the
 // engines gather them. Channel 0 red, 1 green, 2 blue, 3 luma.

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "host/HostMemory.h"
@@ -33,4 +34,16 @@ void UpgradeStoredRecord(const HostMemory& mem, MemHandle h, const StoredRecordF
 
 // The render road's first steps: false when there is no record; otherwise a record of another
 // version is upgraded in the handle (unstamped) and `record` gets the full-size record.
-bool ReadRecordForRender(const HostMemory& mem, MemHandle h, const StoredRecordForm& form, std::vector<uint8_t>& record);
+bool ReadRecordForRender(const HostMemory& mem, MemHandle h, const StoredRecordForm& form,
+                         std::vector<uint8_t>& record);
+
+// A new record of the layout as the settings dialog makes it, as its struct.
+template <class Record>
+Record NewRecordOf(const RecordLayout& layout)
+{
+    std::vector<uint8_t> b(size_t(layout.size), 0);
+    layout.makeNew(b.data());
+    Record r;
+    std::memcpy(&r, b.data(), sizeof r);
+    return r;
+}

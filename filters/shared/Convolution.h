@@ -19,6 +19,7 @@
 
 #include <cstdint>
 
+#include "filters/shared/VectorCode.h"
 #include "host/HostRecords.h"
 
 // Element 0 the divisor, then the taps.
@@ -29,16 +30,11 @@ void ConvolveRows(PixMapHandle src, PixMapHandle dst, int32_t taps, ConvolutionK
 void ConvolveColumns(PixMapHandle src, PixMapHandle dst, int32_t taps, ConvolutionKernel alpha,
                      ConvolutionKernel red, ConvolutionKernel green, ConvolutionKernel blue, int32_t offset);
 
-// The code that computes a pass. Every code gives the same bytes: kPlainLoop is the reference
-// (one padded line at a time, every byte of every position summed and divided as above); the
-// vector codes serve kernels with non-negative taps whose results are bytes (all of the system's)
-// and pass other kernels to the plain loop. kFastest is what ConvolveRows and ConvolveColumns use:
-// AVX2 where the processor has it, else SSE2.
-enum class ConvolutionCode { kPlainLoop, kSse2, kAvx2, kFastest };
-bool ConvolutionCodeAvailable(ConvolutionCode code);
-
-void ConvolveRowsUsing(ConvolutionCode code, PixMapHandle src, PixMapHandle dst, int32_t taps, ConvolutionKernel alpha,
+// A pass computed by the given code (all give the same bytes; the vector codes serve kernels with
+// non-negative taps whose results are bytes, all of the system's, and pass others to the plain
+// loop). ConvolveRows and ConvolveColumns use kFastest.
+void ConvolveRowsUsing(VectorCode code, PixMapHandle src, PixMapHandle dst, int32_t taps, ConvolutionKernel alpha,
                        ConvolutionKernel red, ConvolutionKernel green, ConvolutionKernel blue, int32_t offset);
-void ConvolveColumnsUsing(ConvolutionCode code, PixMapHandle src, PixMapHandle dst, int32_t taps,
+void ConvolveColumnsUsing(VectorCode code, PixMapHandle src, PixMapHandle dst, int32_t taps,
                           ConvolutionKernel alpha, ConvolutionKernel red, ConvolutionKernel green,
                           ConvolutionKernel blue, int32_t offset);

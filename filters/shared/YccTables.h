@@ -21,5 +21,17 @@ constexpr int kYccInverseCount = 4 * 256;
 extern const uint8_t kYccChromaTable[kYccChromaCount];
 extern const int16_t kYccInverseTable[kYccInverseCount];
 
+// A table row as floor((multiplier x + addend) / 2^shift), exact over the row's 256 inputs (the
+// generator searches the smallest such form): the vector conversions compute it with one 16-bit
+// multiply-add of (x, 1) and a shift. Terms 0-2 are the luma weight rows, 3-8 the chroma rows,
+// 9-12 the inverse rows (over x = v - 128).
+struct YccFixedTerm {
+    int16_t multiplier;
+    int16_t addend;
+    int16_t shift;
+};
+constexpr int kYccFixedTermCount = 13;
+extern const YccFixedTerm kYccFixedTerms[kYccFixedTermCount];
+
 inline const uint8_t* GetYccChromaTable() { return kYccChromaTable; }
 inline const int16_t* GetYccInverseTable() { return kYccInverseTable; }

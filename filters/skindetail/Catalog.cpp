@@ -1,3 +1,5 @@
+#include "filters/skindetail/SkinDetailParams.h"
 #include "tools/PluginCatalog.h"
 
-const PluginInfo kSkinDetailPlugin = {"skindetail", "Fl-TWSkinDetail", "TW Skin Detail", nullptr, false};
+const PluginInfo kSkinDetailPlugin = {"skindetail", "Fl-TWSkinDetail", "TW Skin Detail", &skindetail::kSkinDetailLayout,
+                                      true};

@@ -8,6 +8,7 @@
 #include "filters/shared/Convolution.h"
 #include "filters/skindetail/SaturationTable.h"
 #include "host/ColorTables.h"
+#include "host/HostRecords.h"
 #include "host/VideoLevels.h"
 
 namespace skindetail {
@@ -33,6 +34,35 @@ struct Tables {
     int32_t V(int32_t r, int32_t g, int32_t b) const { return terms[768 + r] - terms[1024 + g] - terms[1280 + b]; }
 };
 
+// A host PixMap record over a view, for the convolution passes.
+struct HostView {
+    HostPixMap map{};
+    HostPixMap* cell = &map;
+    explicit HostView(const PixelMap& m)
+    {
+        map.bounds = {0, 0, m.width, m.height};
+        map.rowBytes = m.rowBytes;
+        map.pixels = m.pixels;
+    }
+    PixMapHandle Handle() { return &cell; }
+};
+
+// The 5x5 box blur of the colour channels, with the source's alpha, into the destination. The
+// passes walk both maps with one stride: a destination of another stride gets the source copied
+// in first and is blurred in place.
+void BoxBlur(const PixelMap& s, const PixelMap& d)
+{
+    HostView src(s), dst(d);
+    if (s.rowBytes == d.rowBytes) {
+        ConvolveRows(src.Handle(), dst.Handle(), 5, kIdentity, kBox, kBox, kBox, 0);
+    } else {
+        for (int32_t y = 0; y < s.height; ++y)
+            std::memcpy(d.Row(y), s.Row(y), size_t(s.width) * 4);
+        ConvolveRows(dst.Handle(), dst.Handle(), 5, kIdentity, kBox, kBox, kBox, 0);
+    }
+    ConvolveColumns(dst.Handle(), dst.Handle(), 5, kIdentity, kBox, kBox, kBox, 0);
+}
+
 // A map cut to w x h from its top-left corner, with its own stride.
 PixelMap Crop(const PixelMap& m, int32_t w, int32_t h)
 {
@@ -53,8 +83,10 @@ struct MixWeights {
 MixWeights MakeMix(const SkinDetailParams& p, bool preview)
 {
     MixWeights w;
+    // A detail above 100 mixes nothing in (there is no blur then); the difference is taken in
+    // double so that no stored value overflows it.
     const int32_t detail = std::min(p.detail, 100);
-    const double m = (100 - detail) * 0.01;
+    const double m = (100.0 - detail) * 0.01;
     w.blurred = preview ? 0.5 * m : m;
     w.source = 1.0 - w.blurred;
     w.blur = p.detail < 100;
@@ -64,7 +96,9 @@ MixWeights MakeMix(const SkinDetailParams& p, bool preview)
 inline int32_t MixChannel(uint32_t d, uint32_t s, int shift, const MixWeights& w)
 {
     const double v = double((d >> shift) & 0xFF) * w.blurred + double((s >> shift) & 0xFF) * w.source;
-    return Clamp255(int32_t(v));
+    // Truncated toward zero, then held to 0..255: clamping first gives the same and keeps the
+    // conversion in range whatever the weights.
+    return int32_t(std::clamp(v, 0.0, 255.0));
 }
 
 // The per-pixel work shared by both frame passes; `mixed` decides the pixel.
@@ -119,11 +153,8 @@ void RunFrame(const PixelMap& src, const PixelMap& dst, const SkinDetailParams& 
     const int32_t height = std::min(src.height, dst.height);
     if (!src.Empty() && !dst.Empty()) {
         const PixelMap s = Crop(src, width, height), d = Crop(dst, width, height);
-        if (mix.blur) {
-            // The 5x5 box blur of the colour channels, with the source's alpha, in the destination.
-            ConvolveRows(s, d, 5, kIdentity, kBox, kBox, kBox, 0);
-            ConvolveColumns(d, d, 5, kIdentity, kBox, kBox, kBox, 0);
-        }
+        if (mix.blur)
+            BoxBlur(s, d);
         for (int32_t y = 0; y < height; ++y) {
             const uint32_t* sr = s.Row(y);
             uint32_t* dr = d.Row(y);

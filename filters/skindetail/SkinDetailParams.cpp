@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "filters/gamut/ViewFields.h"
 #include "filters/skindetail/SkinDetailFrame.h"
 
 namespace skindetail {
@@ -41,18 +42,6 @@ const RecordField kFields[] = {
 };
 #undef SKIN_FIELD
 
-// A new record as the dialog makes it, with the preferences' default levels (255, 0, 0).
-void MakeNew(uint8_t* bytes)
-{
-    SkinDetailParams p;
-    std::memset(&p, 0, sizeof p);
-    InitParams(p);
-    p.levelsWhite = 255;
-    p.levelsBlack = 0;
-    p.levelsBlackIre = 0;
-    std::memcpy(bytes, &p, sizeof p);
-}
-
 // The fields that versions 257 (82 bytes) and 258 (94 bytes) lack.
 void FillOlder(uint8_t* bytes, int32_t storedVersion)
 {
@@ -61,12 +50,9 @@ void FillOlder(uint8_t* bytes, int32_t storedVersion)
     SkinDetailParams p;
     std::memcpy(&p, bytes, sizeof p);
     if (storedVersion == kVersion257) {
-        p.levelsWhite = 255;
-        p.levelsBlack = 0;
-        p.levelsBlackIre = 0;
+        viewfields::SetDefaultLevels(p);
     }
-    p.previewRect.left = p.wfmRect.left = p.vsRect.left = -1;
-    p.previewFloating = p.wfmFloating = p.vsFloating = p.chromaDisplay = p.peakIndicators = 0;
+    viewfields::ResetFloatingViews(p);
     p.invertSelection = 0;
     std::memcpy(bytes, &p, sizeof p);
 }
@@ -74,7 +60,7 @@ void FillOlder(uint8_t* bytes, int32_t storedVersion)
 }  // namespace
 
 const RecordLayout kSkinDetailLayout = {kRecordSize, kVersion, kFields, int32_t(sizeof kFields / sizeof kFields[0]),
-                                        nullptr, 0, MakeNew};
+                                        nullptr, 0, viewfields::MakeNew<SkinDetailParams, InitParams>};
 const StoredRecordForm kSkinDetailStoredForm = {&kSkinDetailLayout, FillOlder};
 
 void SetDefaults(SkinDetailParams& p)
@@ -101,8 +87,7 @@ void InitParams(SkinDetailParams& p)
     p.previewSelection = 0;
     p.sampleEnable = 0;
     p.splitPos = 0;
-    p.previewRect.left = p.wfmRect.left = p.vsRect.left = -1;
-    p.previewFloating = p.wfmFloating = p.vsFloating = p.chromaDisplay = p.peakIndicators = 0;
+    viewfields::ResetFloatingViews(p);
 }
 
 void UpgradeParams(const HostMemory& mem, MemHandle h, bool stamp)
@@ -122,17 +107,13 @@ void RenderHook(SkinDetailParams& p, const PixelMap& src, const PixelMap& dst, b
 
 int16_t RenderClip(const HostMemory& mem, MemHandle hParams, const PixelMap& src, const PixelMap& dst)
 {
-    std::vector<uint8_t> bytes;
-    if (!ReadRecordForRender(mem, hParams, kSkinDetailStoredForm, bytes))
-        return 1;
-    SkinDetailParams p;
-    std::memcpy(&p, bytes.data(), sizeof p);
-    RenderHook(p, src, dst, false);
+    const int16_t result = viewfields::RenderStored<SkinDetailParams>(
+        mem, hParams, kSkinDetailStoredForm, [&](SkinDetailParams& p) { RenderHook(p, src, dst, false); });
     // The flag never outlives a host render: cleared in the stored record where the block has it.
     const size_t at = offsetof(SkinDetailParams, previewSelection);
-    if (*hParams != nullptr && mem.getHandleSize(hParams) > int32_t(at))
+    if (result == 0 && *hParams != nullptr && mem.getHandleSize(hParams) > int32_t(at))
         (*hParams)[at] = 0;
-    return 0;
+    return result;
 }
 
 }  // namespace skindetail

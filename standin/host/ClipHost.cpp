@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "host/win32/PremInfo.h"
+#include "standin/preminfo/StandinControl.h"
 
 namespace {
 ClipHost* gActiveHost = nullptr;
@@ -128,10 +129,12 @@ int16_t ClipHost::Render(int32_t index, Frame& out)
     out = src;
     Prepare(index, src.Handle(), out.Handle());
     lastFetchSeconds_ = 0;
+    StandinTakeWorldSeconds();
     LARGE_INTEGER start;
     QueryPerformanceCounter(&start);
     const int16_t result = xFilter_(0, Handle());
     lastRenderSeconds_ = SecondsSince(start);
+    lastWorldSeconds_ = StandinTakeWorldSeconds();
     params_ = record_.hParams;
     instanceSlotValue_ = *InstanceSlot(&record_);
     return result;

@@ -55,10 +55,11 @@ public:
     int32_t FetchCount() const { return fetches_; }
     const std::vector<int32_t>& FetchedPositions() const { return fetchedPositions_; }
     int32_t FramePosition(int32_t index) const;  // host time of frame index
-    // Of the last Render: seconds inside xFilter, and of those the seconds the host spent in
-    // FetchFrameCallback rendering frames for the plug-in (QueryPerformanceCounter).
+    // Of the last Render: seconds inside xFilter, and of those the seconds the host spent on its
+    // own work, in FetchFrameCallback rendering frames for the plug-in and in the pixel world
+    // services (QueryPerformanceCounter).
     double LastRenderSeconds() const { return lastRenderSeconds_; }
-    double LastFetchSeconds() const { return lastFetchSeconds_; }
+    double LastHostSeconds() const { return lastFetchSeconds_ + lastWorldSeconds_; }
 
 private:
     static void __stdcall FetchFrame(int32_t framePos, PixMapHandle target, const Rect32* bounds,
@@ -83,5 +84,5 @@ private:
     char** instanceSlotValue_ = nullptr;   // what the plug-in keeps in instanceSlot
     int32_t fetches_ = 0;
     std::vector<int32_t> fetchedPositions_;
-    double lastRenderSeconds_ = 0, lastFetchSeconds_ = 0;
+    double lastRenderSeconds_ = 0, lastFetchSeconds_ = 0, lastWorldSeconds_ = 0;
 };

@@ -6,10 +6,10 @@
 //   StandinHost time --plugin Fl-TWx.prm [--params FILE] [--size WxH] [--repeat N]
 //
 // time renders the middle frame of a three-frame test clip N times (after one untimed render)
-// and prints "render_ms copy_ms fetch_ms result": the median milliseconds inside xFilter less
-// the host's own time in FetchFrameCallback (the frames a plug-in asks the host for are the
-// host's work), the median of a plain copy of the same frame timed in the same loop, the median
-// of that host fetch time, and xFilter's last result.
+// and prints "render_ms copy_ms host_ms result": the median milliseconds inside xFilter less the
+// host's own work there (FetchFrameCallback rendering the frames a plug-in asks for, and the
+// pixel world services), the median of a plain copy of the same frame timed in the same loop, the
+// median of that host work, and xFilter's last result.
 //
 // The clip is the given BMP files or the generated test clip. Each rendered frame is written as
 // DIR/NAME_NNN.bmp beside DIR/source_NNN.bmp. The parameter record is read from FILE into the
@@ -72,19 +72,19 @@ bool ParseInt(const char* s, long lo, long hi, long& out)
 
 int TimeRenders(ClipHost& host, const Frame& source, long repeat)
 {
-    std::vector<double> renders, copies, fetches;
+    std::vector<double> renders, copies, hostWork;
     Frame out, copy(source.Width(), source.Height());
     int16_t result = host.Render(1, out);
     for (long i = 0; i < repeat; ++i) {
         result = host.Render(1, out);
-        renders.push_back((host.LastRenderSeconds() - host.LastFetchSeconds()) * 1000);
-        fetches.push_back(host.LastFetchSeconds() * 1000);
+        renders.push_back((host.LastRenderSeconds() - host.LastHostSeconds()) * 1000);
+        hostWork.push_back(host.LastHostSeconds() * 1000);
         LARGE_INTEGER start;
         QueryPerformanceCounter(&start);
         PlainCopy(source.View(), copy.View());
         copies.push_back(SecondsSince(start) * 1000);
     }
-    std::printf("%.3f %.3f %.3f %d\n", MedianOf(renders), MedianOf(copies), MedianOf(fetches), int(result));
+    std::printf("%.3f %.3f %.3f %d\n", MedianOf(renders), MedianOf(copies), MedianOf(hostWork), int(result));
     return result == 0 ? 0 : 3;
 }
 

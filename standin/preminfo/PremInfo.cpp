@@ -23,12 +23,32 @@ HWND gMainWindow = nullptr;
 int32_t gMarkerOffset = -1;
 int32_t gMarkerStart = -1;
 
+// Seconds spent in the pixel world services (the strict heap moves every world's pixels at each
+// NewPWorld), so that the stand-in host can time a plug-in's own work apart from the host's.
+double gWorldSeconds = 0;
+
+class WorldServiceTimer {
+public:
+    WorldServiceTimer() { QueryPerformanceCounter(&start_); }
+    ~WorldServiceTimer()
+    {
+        LARGE_INTEGER now, frequency;
+        QueryPerformanceCounter(&now);
+        QueryPerformanceFrequency(&frequency);
+        gWorldSeconds += double(now.QuadPart - start_.QuadPart) / double(frequency.QuadPart);
+    }
+
+private:
+    LARGE_INTEGER start_;
+};
+
 }  // namespace
 
 extern "C" {
 
 uint8_t PREMAPI NewPWorld(int16_t* id, const RECT* bounds)
 {
+    const WorldServiceTimer timer;
     Rect32 r{};
     if (bounds != nullptr)
         r = {bounds->left, bounds->top, bounds->right, bounds->bottom};
@@ -36,7 +56,11 @@ uint8_t PREMAPI NewPWorld(int16_t* id, const RECT* bounds)
 }
 
 PixMapHandle PREMAPI GetPWorldPixMap(int16_t id) { return Heap().GetPWorldPixMap(id); }
-void PREMAPI DisposePWorld(int16_t id) { Heap().DisposePWorld(id); }
+void PREMAPI DisposePWorld(int16_t id)
+{
+    const WorldServiceTimer timer;
+    Heap().DisposePWorld(id);
+}
 
 void PREMAPI DrawPixMap(PixMapHandle pm, HDC dc, const RECT* source, const RECT* destination)
 {
@@ -90,6 +114,12 @@ int32_t PREMAPI GetClipMarker(int32_t clipRef, int32_t selector, int32_t value)
 
 __declspec(dllexport) StandinHeap* StandinHeapInstance() { return &Heap(); }
 __declspec(dllexport) void StandinSetMainWindow(HWND hwnd) { gMainWindow = hwnd; }
+__declspec(dllexport) double StandinTakeWorldSeconds()
+{
+    const double seconds = gWorldSeconds;
+    gWorldSeconds = 0;
+    return seconds;
+}
 __declspec(dllexport) void StandinSetClipMarker(int32_t offset, int32_t start)
 {
     gMarkerOffset = offset;

@@ -146,6 +146,9 @@ TEST(GamutLimiter, PixelsNoScaleCanCorrect)
         // White equal to black (no range): the limits collapse to the black code; the chroma
         // scale is clamped (never inverted) and the result stays in range.
         {"no range sat", 255, 0, 0, NTSC, SAT, 0, 110, 100, 100, 0, 76, 76, 76, 1},
+        // Levels upside down and far apart (white 0, black 100000: upper about -10^6): the
+        // scale toward the limit is clamped to 0 rather than inverted.
+        {"inverted levels luma", 255, 255, 0, NTSC, LUMA, 0, 110, 0, 100000, 0, 0, 0, 0, 1},
         // A black of 100 IRE: no limits can be computed, the pixel passes.
         {"black setting 100", 255, 255, 0, NTSC, LUMA, 0, 110, 255, 0, 100, 255, 255, 0, 0},
     };

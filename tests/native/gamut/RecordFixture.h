@@ -22,7 +22,7 @@ T Read(const std::vector<uint8_t>& b, size_t at)
     return v;
 }
 
-std::vector<uint8_t> NewBytes(const RecordLayout& layout)
+inline std::vector<uint8_t> NewBytes(const RecordLayout& layout)
 {
     std::vector<uint8_t> b(size_t(layout.size), 0);
     layout.makeNew(b.data());

@@ -53,7 +53,7 @@ enum class Pass { kRows, kColumns };
 
 // One pass with the given code (the one the filters use by default).
 void RunPass(Pass pass, PixMapHandle src, PixMapHandle dst, int32_t n, const int16_t* a, const int16_t* r,
-             const int16_t* g, const int16_t* b, int32_t offset = 0, ConvolutionCode code = ConvolutionCode::kFastest)
+             const int16_t* g, const int16_t* b, int32_t offset = 0, VectorCode code = VectorCode::kFastest)
 {
     (pass == Pass::kRows ? ConvolveRowsUsing : ConvolveColumnsUsing)(code, src, dst, n, a, r, g, b, offset);
 }
@@ -214,9 +214,10 @@ TEST(Convolution, VectorCodesMatchThePlainLoop)
 {
     std::mt19937 rng(2024);
     const int16_t kWild[] = {3, 70, -2, 200, 9, 1};  // outside the vector codes' range
-    std::vector<ConvolutionCode> codes;
-    for (ConvolutionCode code : {ConvolutionCode::kSse2, ConvolutionCode::kAvx2, ConvolutionCode::kFastest})
-        if (ConvolutionCodeAvailable(code))
+    const int16_t kWide[] = {128, 0, 128, 0};         // a tap above 127: SSE2 only
+    std::vector<VectorCode> codes;
+    for (VectorCode code : {VectorCode::kSse2, VectorCode::kAvx2, VectorCode::kFastest})
+        if (VectorCodeAvailable(code))
             codes.push_back(code);
     ASSERT_FALSE(codes.empty());
     for (int round = 0; round < 120; ++round) {
@@ -228,14 +229,16 @@ TEST(Convolution, VectorCodesMatchThePlainLoop)
         const int16_t* q[4] = {k[0].data(), k[1].data(), k[2].data(), k[3].data()};
         if (round % 10 == 9 && n == 5)
             q[round % 4] = kWild;
+        if (round % 10 == 4 && n == 3)
+            q[round % 4] = kWide;
         for (Pass pass : {Pass::kRows, Pass::kColumns}) {
             TestMap src(width, height, int32_t(rng() % 3));
             src.Randomise(rng);
             TestMap plain = src, plainInPlace = src;
-            RunPass(pass, src.Handle(), plain.Handle(), n, q[0], q[1], q[2], q[3], 0, ConvolutionCode::kPlainLoop);
+            RunPass(pass, src.Handle(), plain.Handle(), n, q[0], q[1], q[2], q[3], 0, VectorCode::kPlainLoop);
             RunPass(pass, plainInPlace.Handle(), plainInPlace.Handle(), n, q[0], q[1], q[2], q[3], 0,
-                    ConvolutionCode::kPlainLoop);
-            for (ConvolutionCode code : codes) {
+                    VectorCode::kPlainLoop);
+            for (VectorCode code : codes) {
                 TestMap fast = src, inPlace = src;
                 RunPass(pass, src.Handle(), fast.Handle(), n, q[0], q[1], q[2], q[3], 0, code);
                 RunPass(pass, inPlace.Handle(), inPlace.Handle(), n, q[0], q[1], q[2], q[3], 0, code);

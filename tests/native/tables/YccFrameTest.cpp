@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "filters/shared/YccFrame.h"
 #include "standin/core/Frame.h"
@@ -86,6 +87,61 @@ TEST(YccFrame, WholeFramesInPlaceAndAlpha)
     for (int y = 0; y < 9; ++y)
         for (int x = 0; x < 17; ++x)
             ASSERT_EQ(separate.At(x, y), FromYcc(ToYcc(src.At(x, y)))) << x << "," << y;
+}
+
+// The vector codes this build and processor can run, with the plain loop first when asked.
+std::vector<VectorCode> Codes(bool withPlainLoop)
+{
+    std::vector<VectorCode> codes;
+    if (withPlainLoop)
+        codes.push_back(VectorCode::kPlainLoop);
+    for (VectorCode code : {VectorCode::kSse2, VectorCode::kAvx2})
+        if (VectorCodeAvailable(code))
+            codes.push_back(code);
+    return codes;
+}
+
+// Each code's frame loops against the per-pixel formulas for every colour and every YCbCr triple,
+// with the alpha byte varying too.
+TEST(YccFrame, FrameLoopsMatchTheFormulasEverywhere)
+{
+    std::vector<uint32_t> frame(256 * 256), converted(256 * 256);
+    for (VectorCode code : Codes(false))
+        for (uint32_t high = 0; high < 256; ++high) {
+            for (uint32_t i = 0; i < 256 * 256; ++i)
+                frame[i] = (i * 37u & 0xFF) << 24 | high << 16 | i;
+            const uint8_t* in = reinterpret_cast<const uint8_t*>(frame.data());
+            uint8_t* out = reinterpret_cast<uint8_t*>(converted.data());
+            ConvertFrameToYccUsing(code, in, out, 256, 256, 1024);
+            for (uint32_t i = 0; i < 256 * 256; ++i)
+                ASSERT_EQ(converted[i], YccOfPixel(frame[i])) << "code " << int(code) << std::hex << " " << frame[i];
+            converted = frame;
+            ConvertFrameFromYccUsing(code, out, 256, 256, 1024);
+            for (uint32_t i = 0; i < 256 * 256; ++i)
+                ASSERT_EQ(converted[i], RgbOfYccPixel(frame[i])) << "code " << int(code) << std::hex << " " << frame[i];
+        }
+}
+
+// Rows of every width up to 19 (the vector loops' ends) and a padded stride.
+TEST(YccFrame, RowEndsOfEveryWidth)
+{
+    for (VectorCode code : Codes(true))
+        for (int32_t width = 1; width <= 19; ++width) {
+            const int32_t stride = width + 3, height = 2;
+            std::vector<uint32_t> frame(size_t(stride * height)), out(frame.size(), 0xDEADBEEFu);
+            for (size_t i = 0; i < frame.size(); ++i)
+                frame[i] = uint32_t(i) * 2654435761u;
+            std::vector<uint32_t> back = frame;
+            ConvertFrameToYccUsing(code, reinterpret_cast<const uint8_t*>(frame.data()),
+                                   reinterpret_cast<uint8_t*>(out.data()), width, height, stride * 4);
+            ConvertFrameFromYccUsing(code, reinterpret_cast<uint8_t*>(back.data()), width, height, stride * 4);
+            for (int32_t y = 0; y < height; ++y)
+                for (int32_t x = 0; x < stride; ++x) {
+                    const size_t i = size_t(y * stride + x);
+                    ASSERT_EQ(out[i], x < width ? YccOfPixel(frame[i]) : 0xDEADBEEFu) << width << " " << x;
+                    ASSERT_EQ(back[i], x < width ? RgbOfYccPixel(frame[i]) : frame[i]) << width << " " << x;
+                }
+        }
 }
 
 TEST(YccFrame, ChannelMasksOfTheYccModesAndDamagedChoices)

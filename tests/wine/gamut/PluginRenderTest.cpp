@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "filters/gamut/GamutParams.h"
+#include "filters/skindetail/SkinDetailParams.h"
 #include "standin/core/Frame.h"
 #include "standin/host/ClipHost.h"
 
@@ -32,10 +33,7 @@ std::vector<uint8_t> BytesOf(const Record& r)
 
 gamut::GamutParams GamutRecord(int32_t mcl, int32_t system, int32_t method, uint8_t pedestal)
 {
-    std::vector<uint8_t> b(sizeof(gamut::GamutParams), 0);
-    gamut::kGamutLayout.makeNew(b.data());
-    gamut::GamutParams p;
-    std::memcpy(&p, b.data(), sizeof p);
+    gamut::GamutParams p = NewRecordOf<gamut::GamutParams>(gamut::kGamutLayout);
     p.maxChromaLevel = mcl;
     p.videoSystem = system;
     p.limitMethod = method;
@@ -89,6 +87,60 @@ TEST(GamutPlugin, OldRecordIsFilledAtEveryRenderAndKeepsItsVersion)
         gamut::RenderHook(p, src.View(), expect.View(), false, nullptr);  // levels 255, 0, 0
         EXPECT_TRUE(out == expect);
     }
+}
+
+TEST(SkinDetailPlugin, RendersLikeTheEngine)
+{
+    ClipHost host;
+    std::string error;
+    ASSERT_TRUE(host.Load(BinDir() + "Fl-TWSkinDetail.prm", error)) << error;
+    // 1100 pixels wide: rows longer than the blur's old fixed line buffer.
+    host.SetFrames({MakeTestFrame(1100, 40, 2)});
+    struct Case {
+        int32_t detail, width, centerAngle;
+        uint8_t invert, previewSelection;
+    } cases[] = {{50, 40, -1230, 0, 1}, {0, 90, -3500, 1, 0}, {100, 40, -1230, 0, 0}};
+    for (const Case& c : cases) {
+        skindetail::SkinDetailParams p = NewRecordOf<skindetail::SkinDetailParams>(skindetail::kSkinDetailLayout);
+        p.detail = c.detail, p.width = c.width, p.centerAngle = c.centerAngle;
+        p.invertSelection = c.invert, p.previewSelection = c.previewSelection;
+        ASSERT_TRUE(host.SetParamBytes(BytesOf(p)));
+        Frame out;
+        EXPECT_EQ(host.Render(0, out), 0);
+        Frame src = MakeTestFrame(1100, 40, 2), expect(1100, 40, 0);
+        skindetail::SkinDetailParams q = p;
+        skindetail::RenderHook(q, src.View(), expect.View(), false);
+        EXPECT_TRUE(out == expect) << "detail " << c.detail;
+        EXPECT_EQ(out == src, c.detail == 100);
+        // The stored record loses Preview Selection and nothing else.
+        p.previewSelection = 0;
+        EXPECT_TRUE(host.ParamBytes() == BytesOf(p));
+    }
+}
+
+TEST(SkinDetailPlugin, OldRecordsAreFilledAtEveryRender)
+{
+    ClipHost host;
+    std::string error;
+    ASSERT_TRUE(host.Load(BinDir() + "Fl-TWSkinDetail.prm", error)) << error;
+    host.SetFrames({MakeTestFrame(40, 30, 0)});
+    for (int32_t version : {257, 258}) {
+        skindetail::SkinDetailParams p = NewRecordOf<skindetail::SkinDetailParams>(skindetail::kSkinDetailLayout);
+        p.version = version;
+        p.detail = 20;
+        std::vector<uint8_t> old = BytesOf(p);
+        old.resize(version == 257 ? skindetail::kRecordSize257 : skindetail::kRecordSize258);
+        ASSERT_TRUE(host.SetParamBytes(old));
+        Frame out;
+        EXPECT_EQ(host.Render(0, out), 0);
+        const std::vector<uint8_t> stored = host.ParamBytes();
+        ASSERT_EQ(stored.size(), size_t(skindetail::kRecordSize));
+        EXPECT_EQ(std::memcmp(stored.data(), old.data(), old.size()), 0) << version;
+        Frame src = MakeTestFrame(40, 30, 0), expect(40, 30, 0);
+        skindetail::RenderHook(p, src.View(), expect.View(), false);
+        EXPECT_TRUE(out == expect) << version;
+    }
+    EXPECT_EQ(host.Call(2), 0);
 }
 
 }  // namespace

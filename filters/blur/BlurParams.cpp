@@ -1,0 +1,77 @@
+#include "filters/blur/BlurParams.h"
+
+#include "filters/blur/GaussianBlur.h"
+
+namespace blur {
+
+void SetDefaults(BlurParams& p)
+{
+    p.radius = 0;
+    p.channels = 1;
+    p.horizontal = 1;
+    p.vertical = 1;
+}
+
+void InitParams(BlurParams& p) { ::InitParams(p, SetDefaults); }
+
+void FillUpgrade(BlurParams& p, bool stamp)
+{
+    if (p.version == BlurParams::kPreviousVersion) {
+        UpgradeViewFields(p.view);
+        p.view.splitHorizontal = 0;
+        p.channels = 1;
+        p.horizontal = 1;
+        p.vertical = 1;
+    }
+    if (stamp)
+        p.version = BlurParams::kVersion;
+}
+
+int32_t UpgradeParams(const HostMemory& mem, MemHandle h, bool stamp)
+{
+    return UpgradeRecord<BlurParams, FillUpgrade>(mem, h, stamp);
+}
+
+void ReadStored(const uint8_t* stored, int32_t storedSize, uint8_t* record)
+{
+    ReadStoredRecord<BlurParams, FillUpgrade>(stored, storedSize, record);
+}
+
+void RenderHook(const BlurParams& p, const PixelMap& source, const PixelMap& destination, bool /*preview*/)
+{
+    GaussianBlurFrame(source, destination, p.radius, p.channels, p.horizontal != 0, p.vertical != 0);
+}
+
+namespace {
+
+const RecordField kFields[] = {
+    {"version", 0, 4, true},
+    {"radius", int32_t(offsetof(BlurParams, radius)), 4, true},
+    COMPACT_VIEW_RECORD_FIELDS(BlurParams),
+    {"channels", int32_t(offsetof(BlurParams, channels)), 4, true},
+    {"horizontal", int32_t(offsetof(BlurParams, horizontal)), 1, false},
+    {"vertical", int32_t(offsetof(BlurParams, vertical)), 1, false},
+};
+
+// Record order; only the radius is offered to the host as an adjustable parameter.
+const PiplEntry kPipl[] = {
+    {"", 4, kParamKindInt32, 0, -1},                          // version
+    {"", 8, kParamKindBytes, 0, -1},                          // reserved 4-11
+    {"radius", 4, kParamKindInt32, kParamFlagAdjustable, -1},
+    {"", 4, kParamKindInt32, 0, -1},                          // reserved 16-19
+    {"", 4, kParamKindInt32, 0, -1},                          // splitPos
+    {"", 2, kParamKindBytes, 0, -1},                          // splitHorizontal, previewFloating
+    COMPACT_VIEW_PIPL_TAIL,
+    {"", 4, kParamKindInt32, 0, -1},                          // channels
+    {"", 2, kParamKindBytes, 0, -1},                          // horizontal, vertical
+};
+static_assert(sizeof kPipl / sizeof kPipl[0] == 12, "blur PiPL entries");
+
+}  // namespace
+
+const RecordLayout kLayout = {
+    int32_t(sizeof(BlurParams)), BlurParams::kVersion, kFields, int32_t(sizeof kFields / sizeof kFields[0]),
+    kPipl, int32_t(sizeof kPipl / sizeof kPipl[0]), &MakeNewRecord<BlurParams, SetDefaults>,
+};
+
+}  // namespace blur

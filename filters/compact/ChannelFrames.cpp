@@ -1,0 +1,29 @@
+#include "filters/compact/ChannelFrames.h"
+
+#include <cstring>
+
+#include "filters/shared/YccFrame.h"
+
+int32_t ChosenBytes(int32_t channels)
+{
+    return ChannelMaskFor(channels >= 1 && channels <= 8 ? channels : 1);
+}
+
+void CopyFrameRows(const PixelMap& source, const PixelMap& destination)
+{
+    for (int32_t y = 0; y < source.height; ++y)
+        std::memcpy(destination.Row(y), source.Row(y), size_t(source.width) * 4);
+}
+
+void FillDestination(const PixelMap& source, const PixelMap& destination, bool ycc)
+{
+    if (ycc && source.rowBytes == destination.rowBytes) {
+        ConvertFrameToYcc(source.pixels, destination.pixels, source.width, source.height, source.rowBytes);
+        return;
+    }
+    CopyFrameRows(source, destination);
+    // The conversion walks both frames with one stride: here it runs in place.
+    if (ycc)
+        ConvertFrameToYcc(destination.pixels, destination.pixels, destination.width, destination.height,
+                          destination.rowBytes);
+}

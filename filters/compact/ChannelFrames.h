@@ -1,0 +1,19 @@
+// Frame steps that the gaussian blur, sharpen and soften engines share around their filtering:
+// the channel choice as a set of pixel bytes, and the destination filled from the source as a
+// copy or in YCbCr form (for the Luma and Chroma choices).
+#pragma once
+
+#include <cstdint>
+
+#include "host/PixelMap.h"
+
+// The bytes a channel choice filters (1 blue or Cr, 2 green or Cb, 4 red or Y, 8 alpha). A value
+// outside 1..8, which only a damaged record holds, acts as 1 (RGB).
+int32_t ChosenBytes(int32_t channels);
+
+// Copies the source's pixels into the destination row by row (each map with its own stride).
+void CopyFrameRows(const PixelMap& source, const PixelMap& destination);
+
+// The destination becomes the source's YCbCr form when ycc is set, else a copy of the source.
+// The two maps may differ in row stride.
+void FillDestination(const PixelMap& source, const PixelMap& destination, bool ycc);

@@ -1,0 +1,149 @@
+#include "filters/sharpen/SharpenFrame.h"
+
+#include <cstring>
+
+#include "filters/compact/ChannelFrames.h"
+#include "filters/shared/Convolution.h"
+#include "filters/shared/YccFrame.h"
+#include "host/ColorTables.h"
+#include "host/HostRecords.h"
+
+namespace {
+
+// A host PixMap over a view, for the convolution passes, which take PixMap handles.
+struct PixMapOver {
+    HostPixMap map;
+    HostPixMap* cell;
+    explicit PixMapOver(const PixelMap& m) : map(), cell(&map)
+    {
+        map.bounds = {0, 0, m.width, m.height};
+        map.rowBytes = m.rowBytes;
+        map.pixels = m.pixels;
+    }
+    PixMapHandle Handle() { return &cell; }
+};
+
+}  // namespace
+
+void BlurChosenChannels(const PixelMap& source, const PixelMap& destination, int32_t taps, const int16_t* blur,
+                        const int16_t* identity, int32_t channels, bool horizontal, bool vertical)
+{
+    const int32_t mask = ChosenBytes(channels);
+    const bool ycc = channels == kChannelsLuma || channels == kChannelsChroma;
+    // The passes and the conversions walk both frames with one row stride. When the two frames
+    // differ in it, the destination is made a copy of the source first and worked on in place.
+    const bool inPlace = ycc || source.rowBytes != destination.rowBytes;
+    if (inPlace)
+        FillDestination(source, destination, ycc);
+    PixMapOver in(inPlace ? destination : source), out(destination);
+    // Kernels by byte: alpha (8), red (4), green (2), blue (1).
+    const int16_t* alpha = mask & 8 ? blur : identity;
+    const int16_t* red = mask & 4 ? blur : identity;
+    const int16_t* green = mask & 2 ? blur : identity;
+    const int16_t* blue = mask & 1 ? blur : identity;
+    if (horizontal && vertical) {
+        ConvolveRows(in.Handle(), out.Handle(), taps, alpha, red, green, blue, 0);
+        ConvolveColumns(out.Handle(), out.Handle(), taps, alpha, red, green, blue, 0);
+    } else if (horizontal) {
+        ConvolveRows(in.Handle(), out.Handle(), taps, alpha, red, green, blue, 0);
+    } else if (vertical) {
+        ConvolveColumns(in.Handle(), out.Handle(), taps, alpha, red, green, blue, 0);
+    }
+    if (ycc)
+        ConvertFrameFromYcc(destination.pixels, destination.width, destination.height, destination.rowBytes);
+}
+
+namespace {
+
+// The colours of pixels whose luma exceeds t mixed, the rest and every alpha byte the source's.
+template <class Mix>
+void SharpenPixels(const PixelMap& source, const PixelMap& destination, int32_t x0, int64_t t, Mix mix)
+{
+    const uint8_t* lw = GetLumaWeightTable();
+    for (int32_t y = 0; y < source.height; ++y) {
+        const uint32_t* s = source.Row(y);
+        uint32_t* d = destination.Row(y);
+        for (int32_t x = x0; x < source.width; ++x) {
+            const uint32_t sp = s[x];
+            const int32_t r = int32_t(sp >> 16 & 0xFF), g = int32_t(sp >> 8 & 0xFF), b = int32_t(sp & 0xFF);
+            if (lw[r] + lw[256 + g] + lw[512 + b] > t) {
+                const uint32_t dp = d[x];
+                d[x] = (sp & 0xFF000000u) | mix(r, int32_t(dp >> 16 & 0xFF)) << 16 |
+                       mix(g, int32_t(dp >> 8 & 0xFF)) << 8 | mix(b, int32_t(dp & 0xFF));
+            } else {
+                d[x] = sp;
+            }
+        }
+    }
+}
+
+int64_t LumaLimit(int32_t threshold) { return int64_t(threshold) * 255 / 100; }
+
+void SharpenPixelsFrom(const PixelMap& source, const PixelMap& destination, int32_t x0, int32_t sharpness,
+                       int64_t t)
+{
+    if (sharpness >= -kMix32Limit && sharpness <= kMix32Limit)
+        SharpenPixels(source, destination, x0, t, [sharpness](int32_t s, int32_t d) { return MixBytes32(d, s, sharpness); });
+    else
+        SharpenPixels(source, destination, x0, t, [sharpness](int32_t s, int32_t d) { return MixBytes64(d, s, sharpness); });
+}
+
+}  // namespace
+
+void SharpenMixPlain(const PixelMap& source, const PixelMap& destination, int32_t sharpness, int32_t threshold)
+{
+    SharpenPixelsFrom(source, destination, 0, sharpness, LumaLimit(threshold));
+}
+
+void SharpenMixFast(const PixelMap& source, const PixelMap& destination, int32_t sharpness, int32_t threshold)
+{
+    const int64_t t = LumaLimit(threshold);
+#if defined(__SSE2__)
+    if (sharpness < -kMixVectorLimit || sharpness > kMixVectorLimit) {
+        SharpenPixelsFrom(source, destination, 0, sharpness, t);
+        return;
+    }
+    // Four pixels at a time: every colour mixed, then the pixels at or below the luma limit and
+    // every alpha byte taken from the source; the last width % 4 pixels by the plain loop.
+    const uint8_t* lw = GetLumaWeightTable();
+    const __m128 k = _mm_set1_ps(float(sharpness));
+    const __m128i alpha = _mm_set1_epi32(int32_t(0xFF000000u));
+    const int32_t wide = source.width & ~3;
+    for (int32_t y = 0; y < source.height; ++y) {
+        const uint32_t* s = source.Row(y);
+        uint32_t* d = destination.Row(y);
+        for (int32_t x = 0; x < wide; x += 4) {
+            const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+            const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+            int32_t above[4];
+            for (int i = 0; i < 4; ++i) {
+                const uint32_t p = s[x + i];
+                above[i] = lw[p >> 16 & 0xFF] + lw[256 + (p >> 8 & 0xFF)] + lw[512 + (p & 0xFF)] > t ? -1 : 0;
+            }
+            const __m128i take = _mm_andnot_si128(alpha, _mm_set_epi32(above[3], above[2], above[1], above[0]));
+            const __m128i mixed = MixBytes16(dp, sp, k);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x),
+                             _mm_or_si128(_mm_and_si128(take, mixed), _mm_andnot_si128(take, sp)));
+        }
+    }
+    SharpenPixelsFrom(source, destination, wide, sharpness, t);
+#else
+    SharpenPixelsFrom(source, destination, 0, sharpness, t);
+#endif
+}
+
+void SharpenFrame(const PixelMap& source, const PixelMap& destination, int32_t sharpness, int32_t threshold,
+                  int32_t channels, bool horizontal, bool vertical)
+{
+    if (source.Empty() || destination.Empty())
+        return;
+    if (sharpness == 100 || (!horizontal && !vertical)) {
+        CopyFrameRows(source, destination);
+        return;
+    }
+    static const int16_t kBox[] = {3, 1, 1, 1};
+    static const int16_t kIdentity[] = {1, 0, 1, 0};
+    BlurChosenChannels(source, destination, 3, kBox, kIdentity, channels, horizontal, vertical);
+
+    SharpenMixFast(source, destination, sharpness, threshold);
+}

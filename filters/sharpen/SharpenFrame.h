@@ -1,0 +1,34 @@
+// The sharpen engine: unsharp masking. The chosen channels are blurred with a 3-tap box along
+// the chosen directions (on the YCbCr form for Luma and Chroma), then every pixel brighter than
+// the level threshold is pushed away from its blurred value by the sharpness factor.
+#pragma once
+
+#include <cstdint>
+
+#include "filters/sharpen/MixKernel.h"
+#include "host/PixelMap.h"
+
+// sharpness in hundredths (100 = no change), threshold in percent of full scale, channels 1..8
+// (others act as 1, RGB). The source is only read.
+void SharpenFrame(const PixelMap& source, const PixelMap& destination, int32_t sharpness, int32_t threshold,
+                  int32_t channels, bool horizontal, bool vertical);
+
+// The blur step that sharpen and soften share: the bytes the channel choice selects are
+// convolved with `blur`, the others with `identity` (both `taps` long, divisor first), along the
+// rows, the columns or both (rows into the destination, then the columns in place). Luma and
+// Chroma run on the frame's YCbCr form and come back to RGB.
+void BlurChosenChannels(const PixelMap& source, const PixelMap& destination, int32_t taps, const int16_t* blur,
+                        const int16_t* identity, int32_t channels, bool horizontal, bool vertical);
+
+// Sharpen's mix of one colour byte: source s pushed away from the blurred d by the sharpness in
+// hundredths, s u + d (1 - u) with u = sharpness / 100, exactly (integer arithmetic: the same
+// formula in floating point truncated unchanged values to one below them), truncated toward zero
+// and held to 0..255.
+inline uint32_t SharpenedByte(int32_t s, int32_t d, int64_t sharpness) { return MixBytes64(d, s, sharpness); }
+
+// The mix step alone, over a destination that holds the blurred frame: pixels whose luma is
+// above threshold x 255 / 100 get the mixed colours, the others the source's, alpha always the
+// source's. The plain loop is the reference; the fast one (SSE2, used by SharpenFrame) gives the
+// same bytes.
+void SharpenMixPlain(const PixelMap& source, const PixelMap& destination, int32_t sharpness, int32_t threshold);
+void SharpenMixFast(const PixelMap& source, const PixelMap& destination, int32_t sharpness, int32_t threshold);
