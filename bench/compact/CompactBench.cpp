@@ -75,6 +75,17 @@ void BM_GaussianBlur(benchmark::State& state)
 }
 BENCHMARK(BM_GaussianBlur)->Arg(1)->Arg(10)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond);
 
+// The two-double kernel that every SSE2 processor runs (the i686 plug-in's path where the
+// processor has no AVX2), at the same radii.
+void BM_GaussianBlurSse2(benchmark::State& state)
+{
+    const int32_t radius = int32_t(state.range(0));
+    Measure(state, [&](const PixelMap& s, const PixelMap& d) {
+        blur_detail::GaussianBlurFrameWith(blur_detail::BlurKernel::kSse2, s, d, radius, 1, true, true);
+    });
+}
+BENCHMARK(BM_GaussianBlurSse2)->Arg(10)->Arg(2000)->Unit(benchmark::kMillisecond);
+
 void BM_GaussianBlurLuma(benchmark::State& state)
 {
     Measure(state, [&](const PixelMap& s, const PixelMap& d) { GaussianBlurFrame(s, d, 100, 7, true, true); });

@@ -164,7 +164,7 @@ int32_t SelectedBytes(int32_t mask, int32_t* bytes)
 // step of the recursions runs on whole vectors of independent lanes. Each lane sees exactly the
 // operations of CausalStep and AnticausalStep, in the same order and without contraction, and
 // P + Q is added in that order, so the lanes' bytes equal the plain loop's.
-constexpr int32_t kBlockLines = 4;
+constexpr int32_t kBlockLines = 8;
 
 // The byte values as doubles, so that reading a line converts nothing.
 struct ByteValues {
@@ -179,7 +179,8 @@ const ByteValues kByteValues;
 
 // The line buffers of one block, 32-byte aligned rows of `lanes` doubles (lanes is a multiple
 // of 4): x holds positions -4..count+3 (the outside samples repeat the end samples), p holds
-// P(-4)..P(count-1), ring the last eight Q, and out the bytes written, count rows of lanes.
+// P(-4)..P(count-1), ring the last eight Q, and out the bytes written, count rows of lanes
+// and four spare ints.
 struct BlockBuffers {
     std::vector<double> storage;
     std::vector<int32_t> out;
@@ -187,7 +188,8 @@ struct BlockBuffers {
     double* p;
     double* ring;
     BlockBuffers(int32_t longest, int32_t maxLanes)
-        : storage(size_t(maxLanes) * (size_t(longest) * 2 + 16 + 8) + 4), out(size_t(longest) * size_t(maxLanes))
+        : storage(size_t(maxLanes) * (size_t(longest) * 2 + 16 + 8) + 4),
+          out(size_t(longest) * size_t(maxLanes) + 4)
     {
         double* base = storage.data();
         while (reinterpret_cast<uintptr_t>(base) % 32 != 0)
@@ -198,69 +200,69 @@ struct BlockBuffers {
     }
 };
 
-#define TW_INLINE inline __attribute__((always_inline))
+// v = c in every lane.
+template <class V>
+inline __attribute__((always_inline)) void Fill(V& v, double c)
+{
+    for (size_t i = 0; i < sizeof(V) / sizeof(double); ++i)
+        v[i] = c;
+}
 
 // Both recursions over one block held in `b` (x filled, positions 0..count-1), writing the
-// clamped, truncated P + Q of every lane to b.out. V is a vector of doubles, I of as many int32.
+// clamped, truncated P + Q of every lane to b.out. V is a vector of doubles, I of as many int32;
+// lanes is a multiple of their width.
 template <class V, class I>
-TW_INLINE void SweepBlock(const DericheCoefficients& k, BlockBuffers& b, int32_t count, int32_t lanes)
+inline __attribute__((always_inline)) void SweepBlock(const DericheCoefficients& k, BlockBuffers& b, int32_t count,
+                                                      int32_t lanes)
 {
-    constexpr int32_t W = int32_t(sizeof(V) / sizeof(double));
-    auto all = [](double c) __attribute__((always_inline)) {
-        V v;
-        for (int32_t i = 0; i < W; ++i)
-            v[i] = c;
-        return v;
-    };
-    auto at = [](const double* ptr) __attribute__((always_inline)) { return *reinterpret_cast<const V*>(ptr); };
-    const V n0 = all(k.causalNum[0]), n1 = all(k.causalNum[1]), n2 = all(k.causalNum[2]), n3 = all(k.causalNum[3]);
-    const V m1 = all(k.anticausalNum[1]), m2 = all(k.anticausalNum[2]), m3 = all(k.anticausalNum[3]),
-            m4 = all(k.anticausalNum[4]);
-    const V d1 = all(k.den[1]), d2 = all(k.den[2]), d3 = all(k.den[3]), d4 = all(k.den[4]);
-    const V causalGain = all(k.causalGain), anticausalGain = all(k.anticausalGain);
-    const V zero = all(0.0), top = all(255.0);
-    const size_t L = size_t(lanes);
-    double* const x = b.x + 4 * L;  // x + j * L = position j
-    double* const p = b.p + 4 * L;
+    V n0, n1, n2, n3, m1, m2, m3, m4, d1, d2, d3, d4, causalGain, anticausalGain, zero, top;
+    Fill(n0, k.causalNum[0]), Fill(n1, k.causalNum[1]), Fill(n2, k.causalNum[2]), Fill(n3, k.causalNum[3]);
+    Fill(m1, k.anticausalNum[1]), Fill(m2, k.anticausalNum[2]), Fill(m3, k.anticausalNum[3]);
+    Fill(m4, k.anticausalNum[4]);
+    Fill(d1, k.den[1]), Fill(d2, k.den[2]), Fill(d3, k.den[3]), Fill(d4, k.den[4]);
+    Fill(causalGain, k.causalGain), Fill(anticausalGain, k.anticausalGain);
+    Fill(zero, 0.0), Fill(top, 255.0);
+    // Positions in vectors: row j of x at x + j * L; the buffers' rows are 32-byte aligned.
+    const ptrdiff_t L = ptrdiff_t(lanes) / ptrdiff_t(sizeof(V) / sizeof(double));
+    V* const x = reinterpret_cast<V*>(b.x) + 4 * L;
+    V* const p = reinterpret_cast<V*>(b.p) + 4 * L;
+    V* const ring = reinterpret_cast<V*>(b.ring);
     // The start states: samples and past outputs beyond the ends.
-    for (size_t l = 0; l < L; l += W) {
-        const V first = at(x + l), last = at(x + size_t(count - 1) * L + l);
+    for (ptrdiff_t l = 0; l < L; ++l) {
+        const V first = x[l], last = x[(count - 1) * L + l];
         const V pFirst = first * causalGain, qLast = last * anticausalGain;
         for (int32_t h = 1; h <= 4; ++h) {
-            *reinterpret_cast<V*>(x - size_t(h) * L + l) = first;
-            *reinterpret_cast<V*>(p - size_t(h) * L + l) = pFirst;
-            *reinterpret_cast<V*>(x + size_t(count - 1 + h) * L + l) = last;
-            *reinterpret_cast<V*>(b.ring + size_t((count - 1 + h) & 7) * L + l) = qLast;
+            x[-h * L + l] = first;
+            p[-h * L + l] = pFirst;
+            x[(count - 1 + h) * L + l] = last;
+            ring[((count - 1 + h) & 7) * L + l] = qLast;
         }
     }
     for (int32_t j = 0; j < count; ++j) {
-        const double* x0 = x + size_t(j) * L;
-        double* p0 = p + size_t(j) * L;
-        for (size_t l = 0; l < L; l += W) {
-            const V v = (((at(x0 + l) * n0 + at(x0 - L + l) * n1) + at(x0 - 2 * L + l) * n2) + at(x0 - 3 * L + l) * n3) -
-                        (((at(p0 - 4 * L + l) * d4 + at(p0 - 3 * L + l) * d3) + at(p0 - 2 * L + l) * d2) +
-                         at(p0 - L + l) * d1);
-            *reinterpret_cast<V*>(p0 + l) = v;
-        }
+        const V* x0 = x + j * L;
+        V* p0 = p + j * L;
+        for (ptrdiff_t l = 0; l < L; ++l)
+            p0[l] = (((x0[l] * n0 + x0[l - L] * n1) + x0[l - 2 * L] * n2) + x0[l - 3 * L] * n3) -
+                    (((p0[l - 4 * L] * d4 + p0[l - 3 * L] * d3) + p0[l - 2 * L] * d2) + p0[l - L] * d1);
     }
     for (int32_t i = count - 1; i >= 0; --i) {
-        const double* x1 = x + size_t(i + 1) * L;
-        const double* q1 = b.ring + size_t((i + 1) & 7) * L;
-        const double* q2 = b.ring + size_t((i + 2) & 7) * L;
-        const double* q3 = b.ring + size_t((i + 3) & 7) * L;
-        const double* q4 = b.ring + size_t((i + 4) & 7) * L;
-        double* q0 = b.ring + size_t(i & 7) * L;
-        const double* p0 = p + size_t(i) * L;
-        int32_t* out = b.out.data() + size_t(i) * L;
-        for (size_t l = 0; l < L; l += W) {
-            const V q = (((at(x1 + l) * m1 + at(x1 + L + l) * m2) + at(x1 + 2 * L + l) * m3) + at(x1 + 3 * L + l) * m4) -
-                        (((at(q4 + l) * d4 + at(q3 + l) * d3) + at(q2 + l) * d2) + at(q1 + l) * d1);
-            *reinterpret_cast<V*>(q0 + l) = q;
-            const V sum = at(p0 + l) + q;
+        const V* x1 = x + (i + 1) * L;
+        const V* q1 = ring + ((i + 1) & 7) * L;
+        const V* q2 = ring + ((i + 2) & 7) * L;
+        const V* q3 = ring + ((i + 3) & 7) * L;
+        const V* q4 = ring + ((i + 4) & 7) * L;
+        V* q0 = ring + (i & 7) * L;
+        const V* p0 = p + i * L;
+        int32_t* out = b.out.data() + ptrdiff_t(i) * lanes;
+        for (ptrdiff_t l = 0; l < L; ++l) {
+            const V q = (((x1[l] * m1 + x1[l + L] * m2) + x1[l + 2 * L] * m3) + x1[l + 3 * L] * m4) -
+                        (((q4[l] * d4 + q3[l] * d3) + q2[l] * d2) + q1[l] * d1);
+            q0[l] = q;
+            const V sum = p0[l] + q;
             // BlurredByte of every lane (a NaN lane fails both tests and gives 0).
             const V held = sum >= top ? top : (sum > zero ? sum : zero);
             const I bytes = __builtin_convertvector(held, I);
-            std::memcpy(out + l, &bytes, sizeof bytes);
+            std::memcpy(out + l * ptrdiff_t(sizeof(I) / sizeof(int32_t)), &bytes, sizeof bytes);
         }
     }
 }
@@ -312,13 +314,33 @@ void FilterBlock(SweepFunction sweep, const DericheCoefficients& k, BlockBuffers
     const uint8_t* from[kBlockLines];
     for (int32_t l = 0; l < kBlockLines; ++l)
         from[l] = in[l < lines ? l : 0];
+#if defined(__SSE2__)
+    // The lowest three or all four bytes, in order: a pixel's bytes convert together.
+    const bool whole = BC >= 3 && shift[0] == 0 && shift[1] == 8 && shift[2] == 16;
+#else
+    const bool whole = false;
+#endif
     double* row = b.x + 4 * lanes;
     for (int32_t j = 0; j < count; ++j, row += lanes)
         for (int32_t l = 0; l < kBlockLines; ++l) {
             uint32_t pixel;
             std::memcpy(&pixel, from[l] + ptrdiff_t(j) * inStep, 4);
-            for (int32_t c = 0; c < BC; ++c)
-                row[l * BC + c] = kByteValues.v[(pixel >> shift[c]) & 0xFFu];
+            if (whole) {
+#if defined(__SSE2__)
+                const __m128i zero = _mm_setzero_si128();
+                const __m128i words = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(pixel)), zero);
+                const __m128i ints = _mm_unpacklo_epi16(words, zero);
+                _mm_storeu_pd(row + l * BC, _mm_cvtepi32_pd(ints));
+                const __m128d high = _mm_cvtepi32_pd(_mm_shuffle_epi32(ints, 0xEE));
+                if (BC == 4)
+                    _mm_storeu_pd(row + l * BC + 2, high);
+                else
+                    _mm_store_sd(row + l * BC + 2, high);
+#endif
+            } else {
+                for (int32_t c = 0; c < BC; ++c)
+                    row[l * BC + c] = kByteValues.v[(pixel >> shift[c]) & 0xFFu];
+            }
         }
     sweep(k, b, count, lanes);
     const int32_t* bytes = b.out.data();
@@ -327,8 +349,18 @@ void FilterBlock(SweepFunction sweep, const DericheCoefficients& k, BlockBuffers
             uint32_t pixel;
             std::memcpy(&pixel, from[l] + ptrdiff_t(j) * inStep, 4);
             pixel &= keep;
-            for (int32_t c = 0; c < BC; ++c)
-                pixel |= uint32_t(bytes[l * BC + c]) << shift[c];
+            if (whole) {
+#if defined(__SSE2__)
+                // The four ints from the line's first byte on (for three bytes the fourth is the
+                // next lane or the buffer's spare end, masked off), each 0..255, packed to bytes.
+                const __m128i ints = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + l * BC));
+                const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(ints, ints), ints);
+                pixel |= uint32_t(_mm_cvtsi128_si32(packed)) & ~keep;
+#endif
+            } else {
+                for (int32_t c = 0; c < BC; ++c)
+                    pixel |= uint32_t(bytes[l * BC + c]) << shift[c];
+            }
             std::memcpy(out[l] + ptrdiff_t(j) * outStep, &pixel, 4);
         }
 }
