@@ -208,6 +208,20 @@ inline __attribute__((always_inline)) void Fill(V& v, double c)
         v[i] = c;
 }
 
+// BlurredByte's range of every lane before truncation: 0..255, a NaN lane 0. Two doubles take
+// SSE2's max and min (max returns its second operand, 0, for a NaN); wider vectors compare.
+template <class V>
+inline __attribute__((always_inline)) void Hold(V& sum, const V& zero, const V& top)
+{
+#if defined(__SSE2__)
+    if constexpr (sizeof(V) == 16) {
+        sum = V(_mm_min_pd(_mm_max_pd(__m128d(sum), __m128d(zero)), __m128d(top)));
+        return;
+    }
+#endif
+    sum = sum >= top ? top : (sum > zero ? sum : zero);
+}
+
 // Both recursions over one block held in `b` (x filled, positions 0..count-1), writing the
 // clamped, truncated P + Q of every lane to b.out. V is a vector of doubles, I of as many int32;
 // lanes is a multiple of their width.
@@ -258,10 +272,9 @@ inline __attribute__((always_inline)) void SweepBlock(const DericheCoefficients&
             const V q = (((x1[l] * m1 + x1[l + L] * m2) + x1[l + 2 * L] * m3) + x1[l + 3 * L] * m4) -
                         (((q4[l] * d4 + q3[l] * d3) + q2[l] * d2) + q1[l] * d1);
             q0[l] = q;
-            const V sum = p0[l] + q;
-            // BlurredByte of every lane (a NaN lane fails both tests and gives 0).
-            const V held = sum >= top ? top : (sum > zero ? sum : zero);
-            const I bytes = __builtin_convertvector(held, I);
+            V sum = p0[l] + q;
+            Hold(sum, zero, top);
+            const I bytes = __builtin_convertvector(sum, I);
             std::memcpy(out + l * ptrdiff_t(sizeof(I) / sizeof(int32_t)), &bytes, sizeof bytes);
         }
     }
