@@ -183,17 +183,16 @@ struct MaskRows {
 };
 
 // Colour cells that the limiter provably leaves alone. A cell is 8 x 8 x 8 colours (the top 5
-// bits of R, G and B); its bit is set when every colour in it passes both limit tests. The bound
+// bits of R, G and B); its byte is 1 when every colour in it passes both limit tests. The bound
 // is taken over the box: each table term's minimum and maximum over the cell's 8 values of its
 // channel bound the luma and both chroma components, and the chroma magnitude table grows with
-// each of |a| and |c|, so its entry at the largest |a| and |c| bounds m. A set bit therefore
-// means "unchanged" exactly; a clear bit only sends the pixel through the limiter.
+// each of |a| and |c|, so its entry at the largest |a| and |c| bounds m. A 1 therefore
+// means "unchanged" exactly; a 0 only sends the pixel through the limiter.
 struct InsideCells {
     static constexpr int kCells = 32;  // per channel
-    uint32_t bits[kCells * kCells * kCells / 32];
+    uint8_t inside[kCells * kCells * kCells];  // 0 or 1, by IndexOf
 
     static uint32_t IndexOf(uint32_t px) { return ((px >> 9) & 0x7C00) | ((px >> 6) & 0x3E0) | ((px >> 3) & 0x1F); }
-    bool Inside(uint32_t index) const { return (bits[index >> 5] >> (index & 31)) & 1; }
 
     template <class Chroma, bool kPedestal>
     void Build(const Chroma& chroma, const uint8_t* lt, int32_t upper, int32_t lower)
@@ -219,7 +218,6 @@ struct InsideCells {
         }
         const uint8_t* const magnitude = chroma.magnitude;
         auto largest = [](int32_t lo, int32_t hi) { return std::min(std::max(lo < 0 ? -lo : lo, hi < 0 ? -hi : hi), 159); };
-        std::memset(bits, 0, sizeof bits);
         for (int r = 0; r < kCells; ++r) {
             for (int g = 0; g < kCells; ++g) {
                 for (int b = 0; b < kCells; ++b) {
@@ -230,10 +228,7 @@ struct InsideCells {
                     const int32_t m = magnitude[a * 160 + c];
                     const int32_t yl = yLo[0][r] + yLo[1][g] + yLo[2][b];
                     const int32_t yh = yHi[0][r] + yHi[1][g] + yHi[2][b];
-                    if (m + p + yh <= upper && p + yl - m >= lower) {
-                        const uint32_t index = uint32_t((r << 10) | (g << 5) | b);
-                        bits[index >> 5] |= 1u << (index & 31);
-                    }
+                    inside[(r << 10) | (g << 5) | b] = uint8_t(m + p + yh <= upper && p + yl - m >= lower);
                 }
             }
         }
@@ -261,7 +256,7 @@ struct LimiterSetup {
     }
     // Runs body(limit, cells) with the limiter of this setup's system and pedestal as a callable
     // limit(r, g, b, y) -> changed, so that the pixel loop is built once per form, and with
-    // cells(bits), which fills an InsideCells table for the same limiter.
+    // cells(table), which fills an InsideCells table for the same limiter.
     template <class Body>
     void With(Body body) const
     {
@@ -269,7 +264,7 @@ struct LimiterSetup {
         const uint8_t* lt = luma;
         if (!limits.valid) {
             body([](int16_t&, int16_t&, int16_t&, int16_t&) { return uint8_t(0); },
-                 [](InsideCells& cells) { std::memset(cells.bits, 0xFF, sizeof cells.bits); });
+                 [](InsideCells& cells) { std::memset(cells.inside, 1, sizeof cells.inside); });
         } else if (pal && pedestal) {
             body([&](int16_t& r, int16_t& g, int16_t& b, int16_t& y) {
                 return LimitPixel<PalChroma, true>(palChroma, r, g, b, y, lt, up, lo, m);
@@ -374,16 +369,27 @@ void LimitGamutFrame(const PixelMap& src, const PixelMap& dst, const GamutParams
         limiter.With([&](auto limit, auto fillCells) {
             InsideCells cells;
             fillCells(cells);
-            // The last pixel that went through the limiter and its result: runs of one colour
-            // are limited once.
+            // The last pixel and its result (runs of one colour are looked at once), and the
+            // recent results of the limiter by a hash of the pixel (a few colours repeating
+            // near the gamut's edge are limited once each). Every entry holds a pixel and its
+            // true result from the start: pixel 0 and its result.
             uint32_t lastIn = ~src.Row(0)[0];
             uint32_t lastOut = 0;
+            struct Recent {
+                uint32_t in, out;
+            } recent[256];
+            const Recent zero{0, LimitPacked(limit, limiter.luma, 0)};
+            std::fill(std::begin(recent), std::end(recent), zero);
             auto one = [&](uint32_t px) {
-                if (px != lastIn) {
-                    lastIn = px;
-                    lastOut = cells.Inside(InsideCells::IndexOf(px)) ? px : LimitPacked(limit, limiter.luma, px);
-                }
-                return lastOut;
+                if (px == lastIn)
+                    return lastOut;
+                lastIn = px;
+                if (cells.inside[InsideCells::IndexOf(px)])
+                    return lastOut = px;
+                Recent& e = recent[(px * 0x9E3779B1u) >> 24];
+                if (e.in != px)
+                    e.in = px, e.out = LimitPacked(limit, limiter.luma, px);
+                return lastOut = e.out;
             };
             for (int32_t y = 0; y < height; ++y) {
                 const uint32_t* s = src.Row(y);
@@ -408,7 +414,7 @@ void LimitGamutFrame(const PixelMap& src, const PixelMap& dst, const GamutParams
                     const uint32_t i1 = uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(index, 4)));
                     const uint32_t i2 = uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(index, 8)));
                     const uint32_t i3 = uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(index, 12)));
-                    if (cells.Inside(i0) & cells.Inside(i1) & cells.Inside(i2) & cells.Inside(i3)) {
+                    if (cells.inside[i0] & cells.inside[i1] & cells.inside[i2] & cells.inside[i3]) {
                         _mm_storeu_si128(out, v);
                         continue;
                     }
