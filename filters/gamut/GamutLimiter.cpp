@@ -396,29 +396,39 @@ void LimitGamutFrame(const PixelMap& src, const PixelMap& dst, const GamutParams
                 uint32_t* d = dst.Row(y);
                 int32_t x = 0;
 #if defined(__SSE2__)
-                // Four pixels at a time: a block that repeats the last colour, or whose four
+                // Eight pixels at a time: a block that repeats the last colour, or whose eight
                 // cells are all inside, is stored without the limiter.
                 const __m128i rMask = _mm_set1_epi32(0x7C00), gMask = _mm_set1_epi32(0x3E0),
                               bMask = _mm_set1_epi32(0x1F);
-                for (; x + 4 <= width; x += 4) {
-                    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+                auto cellIndex = [&](__m128i v) {
+                    return _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_srli_epi32(v, 9), rMask),
+                                                     _mm_and_si128(_mm_srli_epi32(v, 6), gMask)),
+                                        _mm_and_si128(_mm_srli_epi32(v, 3), bMask));
+                };
+                for (; x + 8 <= width; x += 8) {
+                    const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+                    const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x + 4));
                     __m128i* out = reinterpret_cast<__m128i*>(d + x);
-                    if (_mm_movemask_epi8(_mm_cmpeq_epi32(v, _mm_set1_epi32(int32_t(lastIn)))) == 0xFFFF) {
-                        _mm_storeu_si128(out, _mm_set1_epi32(int32_t(lastOut)));
+                    const __m128i last = _mm_set1_epi32(int32_t(lastIn));
+                    if (_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi32(v0, last), _mm_cmpeq_epi32(v1, last))) ==
+                        0xFFFF) {
+                        const __m128i result = _mm_set1_epi32(int32_t(lastOut));
+                        _mm_storeu_si128(out, result), _mm_storeu_si128(out + 1, result);
                         continue;
                     }
-                    const __m128i index = _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_srli_epi32(v, 9), rMask),
-                                                                    _mm_and_si128(_mm_srli_epi32(v, 6), gMask)),
-                                                       _mm_and_si128(_mm_srli_epi32(v, 3), bMask));
-                    const uint32_t i0 = uint32_t(_mm_cvtsi128_si32(index));
-                    const uint32_t i1 = uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(index, 4)));
-                    const uint32_t i2 = uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(index, 8)));
-                    const uint32_t i3 = uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(index, 12)));
-                    if (cells.inside[i0] & cells.inside[i1] & cells.inside[i2] & cells.inside[i3]) {
-                        _mm_storeu_si128(out, v);
+                    // The eight cell indices (below 2^15) as 16-bit lanes.
+                    const __m128i index = _mm_packs_epi32(cellIndex(v0), cellIndex(v1));
+                    const uint8_t* in = cells.inside;
+                    if (in[_mm_extract_epi16(index, 0)] & in[_mm_extract_epi16(index, 1)] &
+                        in[_mm_extract_epi16(index, 2)] & in[_mm_extract_epi16(index, 3)] &
+                        in[_mm_extract_epi16(index, 4)] & in[_mm_extract_epi16(index, 5)] &
+                        in[_mm_extract_epi16(index, 6)] & in[_mm_extract_epi16(index, 7)]) {
+                        _mm_storeu_si128(out, v0), _mm_storeu_si128(out + 1, v1);
+                        lastIn = lastOut = s[x + 7];
                         continue;
                     }
-                    d[x] = one(s[x]), d[x + 1] = one(s[x + 1]), d[x + 2] = one(s[x + 2]), d[x + 3] = one(s[x + 3]);
+                    for (int32_t k = 0; k < 8; ++k)
+                        d[x + k] = one(s[x + k]);
                 }
 #endif
                 for (; x < width; ++x)
