@@ -235,6 +235,21 @@ struct InsideCells {
     }
 };
 
+// What the cells depend on: the limits and the form.
+struct CellsKey {
+    bool built, valid, pal, pedestal;
+    int32_t upper, lower;
+    bool operator==(const CellsKey& o) const
+    {
+        return built == o.built && valid == o.valid && pal == o.pal && pedestal == o.pedestal && upper == o.upper &&
+               lower == o.lower;
+    }
+};
+// The cells of the last plain pass, kept for the next: a clip's frames are rendered with the
+// same limits (the filter runs on the host's thread only).
+InsideCells gLastCells;
+CellsKey gLastCellsKey{};  // built false until the first pass
+
 struct LimiterSetup {
     GamutLimits limits;
     int32_t method;
@@ -366,9 +381,14 @@ void LimitGamutFrame(const PixelMap& src, const PixelMap& dst, const GamutParams
     if (stats == nullptr) {
         if (!frame)
             return;
+        const CellsKey key{true, limiter.limits.valid, limiter.pal, limiter.pedestal != 0, limiter.limits.upper,
+                           limiter.limits.lower};
         limiter.With([&](auto limit, auto fillCells) {
-            InsideCells cells;
-            fillCells(cells);
+            const InsideCells& cells = gLastCells;
+            if (!(key == gLastCellsKey)) {
+                fillCells(gLastCells);
+                gLastCellsKey = key;
+            }
             // The last pixel and its result (runs of one colour are looked at once), and the
             // recent results of the limiter by a hash of the pixel (a few colours repeating
             // near the gamut's edge are limited once each). Every entry holds a pixel and its

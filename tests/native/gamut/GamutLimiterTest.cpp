@@ -396,17 +396,23 @@ TEST(GamutLimitFrame, FastPlainPassMatchesThePlainLoop)
         pictures.push_back(px), sizes.push_back({clip.Width(), clip.Height()});
     }
 
+    // Each setting over every picture in turn: the fast pass's table of cells is built for a
+    // setting's first picture and reused for the others.
+    std::vector<PaddedMap> sources;
     for (size_t f = 0; f < pictures.size(); ++f) {
         const int32_t w = sizes[f].first, h = sizes[f].second;
-        PaddedMap src(w, h, 3, 0);
+        sources.emplace_back(w, h, 3, 0);
         for (int32_t y = 0; y < h; ++y)
-            std::memcpy(src.map.Row(y), &pictures[f][size_t(y) * w], size_t(w) * 4);
-        for (const Levels& l : levels) {
-            for (int32_t form = 0; form < 8; ++form) {
-                GamutParams p = NewRecord(l.mcl, form & 1, (form >> 1) & 1, uint8_t(form >> 2));
-                PaddedMap want(w, h, 1, 0xDEADBEEFu), got(w, h, 1, 0xDEADBEEFu);
-                LimitGamutFramePlain(src.map, want.map, p, l.white, l.black, l.blackSetting);
-                LimitGamutFrame(src.map, got.map, p, nullptr, nullptr, l.white, l.black, l.blackSetting);
+            std::memcpy(sources.back().map.Row(y), &pictures[f][size_t(y) * w], size_t(w) * 4);
+    }
+    for (const Levels& l : levels) {
+        for (int32_t form = 0; form < 8; ++form) {
+            const GamutParams p = NewRecord(l.mcl, form & 1, (form >> 1) & 1, uint8_t(form >> 2));
+            for (size_t f = 0; f < sources.size(); ++f) {
+                const PixelMap& src = sources[f].map;
+                PaddedMap want(src.width, src.height, 1, 0xDEADBEEFu), got(src.width, src.height, 1, 0xDEADBEEFu);
+                LimitGamutFramePlain(src, want.map, p, l.white, l.black, l.blackSetting);
+                LimitGamutFrame(src, got.map, p, nullptr, nullptr, l.white, l.black, l.blackSetting);
                 ASSERT_EQ(got.words, want.words) << "picture " << f << ", mcl " << l.mcl << ", levels " << l.white
                                                  << "/" << l.black << "/" << l.blackSetting << ", form " << form;
             }
