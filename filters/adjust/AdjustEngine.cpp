@@ -359,6 +359,37 @@ SpanKernel PickSpanKernel(const Prepared& t)
     }
 }
 
+bool ChannelCurvesAreIdentity(const Prepared& t)
+{
+    for (int32_t i = 0; i < 256; ++i)
+        if (t.rgbOfRed[i] != i || t.rgbOfGreen[i] != i || t.rgbOfBlue[i] != i)
+            return false;
+    return true;
+}
+
+// Channel curves only: each channel's rgb[channel[c]] already in its place in the pixel word, so
+// a pixel is three lookups ORed over its alpha.
+//
+// Kept scalar: the vectoriser would move every index out of a vector register one at a time,
+// which costs more than the lookups themselves.
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("no-tree-vectorize")))
+#endif
+void AdjustRowsChannelCurves(const Prepared& t, const PixelMap& src, const PixelMap& dst, int32_t w, int32_t h)
+{
+    uint32_t red[256], green[256], blue[256];
+    for (int32_t i = 0; i < 256; ++i)
+        red[i] = uint32_t(t.rgbOfRed[i]) << 16, green[i] = uint32_t(t.rgbOfGreen[i]) << 8, blue[i] = t.rgbOfBlue[i];
+    for (int32_t y = 0; y < h; ++y) {
+        // The channels read as bytes (0 blue, 1 green, 2 red, 3 alpha): each is a table index as
+        // loaded, with no shifts or masks.
+        const uint8_t* s = src.RowBytes(y);
+        uint32_t* d = dst.Row(y);
+        for (int32_t x = 0; x < w; ++x, s += 4)
+            d[x] = uint32_t(s[3]) << 24 | red[s[2]] | green[s[1]] | blue[s[0]];
+    }
+}
+
 bool IsFastPath(const Prepared& t) { return !t.saturate && !t.rotate && t.lumaIdentity && t.chromaIdentity; }
 
 // A pair of masks (result and source) laid out as the result mask's header says, when both
@@ -512,16 +543,14 @@ void AdjustFrame(const PixelMap& src, const PixelMap& dst, const AdjustParams& p
             policy.Update(kernel(t, src.Row(y), dst.Row(y), w, cache, policy.cached, nullptr), w);
         return;
     }
-    // Channel curves only: three lookups per pixel.
-    for (int32_t y = 0; y < h; ++y) {
-        const uint32_t* s = src.Row(y);
-        uint32_t* d = dst.Row(y);
-        for (int32_t x = 0; x < w; ++x) {
-            const uint32_t v = s[x];
-            d[x] = (v & 0xFF000000u) | uint32_t(t.rgbOfRed[(v >> 16) & 0xFF]) << 16 |
-                   uint32_t(t.rgbOfGreen[(v >> 8) & 0xFF]) << 8 | t.rgbOfBlue[v & 0xFF];
-        }
+    if (ChannelCurvesAreIdentity(t)) {
+        // Every pixel comes out as it went in, alpha included.
+        for (int32_t y = 0; y < h; ++y)
+            if (dst.Row(y) != src.Row(y))
+                std::memmove(dst.Row(y), src.Row(y), size_t(w) * 4);
+        return;
     }
+    AdjustRowsChannelCurves(t, src, dst, w, h);
 }
 
 void AdjustFrameReference(const PixelMap& src, const PixelMap& dst, const AdjustParams& p)

@@ -64,8 +64,8 @@ TEST(AdjustEngine, OnePixelCases)
 }
 
 // Random frames plus the corners of the colour cube, source and destination with different row
-// padding: the fast loops (fused tables, colour cache, steps fixed per record) give the
-// reference's bytes, and the analysis mode the plain mode's.
+// padding: the fast loops (identity copy, channel tables, fused tables, colour cache, steps fixed
+// per record) give the reference's bytes, in place too, and the analysis mode the plain mode's.
 TEST(AdjustEngine, FastLoopsMatchTheReference)
 {
     const int w = 61, h = 7;
@@ -115,9 +115,14 @@ TEST(AdjustEngine, FastLoopsMatchTheReference)
         AdjustAnalysis a;
         a.stats = &stats;
         AdjustFrame(src, ana, p, &a, 255, 0, 0);
+        // In place: every loop reads a pixel before it writes it.
+        std::vector<uint32_t> sameStore = srcStore;
+        const PixelMap same = map(sameStore, w + 3);
+        AdjustFrame(same, same, p, nullptr, 255, 0, 0);
         for (int y = 0; y < h; ++y) {
             ASSERT_EQ(std::memcmp(dst.Row(y), ref.Row(y), size_t(w) * 4), 0) << "settings " << k << " row " << y;
             ASSERT_EQ(std::memcmp(ana.Row(y), ref.Row(y), size_t(w) * 4), 0) << "settings " << k << " row " << y;
+            ASSERT_EQ(std::memcmp(same.Row(y), ref.Row(y), size_t(w) * 4), 0) << "settings " << k << " row " << y;
         }
     }
 }
