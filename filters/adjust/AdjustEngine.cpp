@@ -287,8 +287,8 @@ struct ColourCache {
 
 // One span of a row, through the cache when `cached`: the cached value keeps the adjusted
 // colour in its low 24 bits and the adjusted luma in its top byte, which `luma` receives per
-// pixel when given. Returns the number of pixels computed (cache misses).
-template <int32_t Steps>
+// pixel when Luma (the analysis mode). Returns the number of pixels computed (cache misses).
+template <int32_t Steps, bool Luma>
 int32_t AdjustSpan(const Prepared& t, const uint32_t* s, uint32_t* d, int32_t n, ColourCache& cache, bool cached,
                    uint8_t* luma)
 {
@@ -296,24 +296,34 @@ int32_t AdjustSpan(const Prepared& t, const uint32_t* s, uint32_t* d, int32_t n,
     if (!cached) {
         for (int32_t x = 0; x < n; ++x) {
             d[x] = (s[x] & 0xFF000000u) | AdjustPixelFast<Steps>(t, s[x] & 0x00FFFFFFu, y1);
-            if (luma != nullptr)
+            if (Luma)
                 luma[x] = uint8_t(y1);
         }
         return n;
     }
+    if (n <= 0)
+        return 0;
+    // The pixel before (alpha included) and its result: a run of one pixel value (bars, flat
+    // areas, the steps of a ramp) costs one comparison and one store a pixel.
+    uint32_t runPixel = ~s[0], runOut = 0;
+    uint8_t runLuma = 0;
     int32_t misses = 0;
     for (int32_t x = 0; x < n; ++x) {
-        const uint32_t colour = s[x] & 0x00FFFFFFu;
-        const uint32_t slot = ColourCache::Slot(colour);
-        if (cache.key[slot] != colour) {
-            cache.key[slot] = colour;
-            cache.value[slot] = AdjustPixelFast<Steps>(t, colour, y1) | uint32_t(y1) << 24;
-            ++misses;
+        const uint32_t pixel = s[x];
+        if (pixel != runPixel) {
+            const uint32_t colour = pixel & 0x00FFFFFFu;
+            const uint32_t slot = ColourCache::Slot(colour);
+            if (cache.key[slot] != colour) {
+                cache.key[slot] = colour;
+                cache.value[slot] = AdjustPixelFast<Steps>(t, colour, y1) | uint32_t(y1) << 24;
+                ++misses;
+            }
+            const uint32_t v = cache.value[slot];
+            runPixel = pixel, runOut = (pixel & 0xFF000000u) | (v & 0x00FFFFFFu), runLuma = uint8_t(v >> 24);
         }
-        const uint32_t v = cache.value[slot];
-        d[x] = (s[x] & 0xFF000000u) | (v & 0x00FFFFFFu);
-        if (luma != nullptr)
-            luma[x] = uint8_t(v >> 24);
+        d[x] = runOut;
+        if (Luma)
+            luma[x] = runLuma;
     }
     return misses;
 }
@@ -337,25 +347,27 @@ struct CachePolicy {
     }
 };
 
-// The cached, fused kernel with the record's steps fixed at compile time.
+// The cached, fused kernel with the record's steps fixed at compile time; with the per-pixel
+// luma for the analysis mode.
+template <bool Luma>
 SpanKernel PickSpanKernel(const Prepared& t)
 {
     const int32_t steps = (t.lumaIdentity && t.chromaIdentity ? 0 : kStepRebuild) |
                           (t.chromaIdentity ? 0 : kStepChroma) | (t.rotate ? kStepRotate : 0) |
                           (t.saturate ? kStepSaturate : 0);
     switch (steps) {
-    case 0: return AdjustSpan<0>;
-    case 1: return AdjustSpan<1>;
-    case 3: return AdjustSpan<3>;
-    case 4: return AdjustSpan<4>;
-    case 5: return AdjustSpan<5>;
-    case 7: return AdjustSpan<7>;
-    case 8: return AdjustSpan<8>;
-    case 9: return AdjustSpan<9>;
-    case 11: return AdjustSpan<11>;
-    case 12: return AdjustSpan<12>;
-    case 13: return AdjustSpan<13>;
-    default: return AdjustSpan<15>;  // 15; the chroma curve never comes without the rebuild
+    case 0: return AdjustSpan<0, Luma>;
+    case 1: return AdjustSpan<1, Luma>;
+    case 3: return AdjustSpan<3, Luma>;
+    case 4: return AdjustSpan<4, Luma>;
+    case 5: return AdjustSpan<5, Luma>;
+    case 7: return AdjustSpan<7, Luma>;
+    case 8: return AdjustSpan<8, Luma>;
+    case 9: return AdjustSpan<9, Luma>;
+    case 11: return AdjustSpan<11, Luma>;
+    case 12: return AdjustSpan<12, Luma>;
+    case 13: return AdjustSpan<13, Luma>;
+    default: return AdjustSpan<15, Luma>;  // 15; the chroma curve never comes without the rebuild
     }
 }
 
@@ -445,7 +457,7 @@ void AnalyseFrame(const Prepared& t, const PixelMap& src, const PixelMap& dst, i
 
     int32_t minR = 256, minG = 256, minB = 256, minY = 256, maxR = -1, maxG = -1, maxB = -1, maxY = -1;
     uint64_t sumR = 0, sumG = 0, sumB = 0, sumY = 0;
-    const SpanKernel kernel = PickSpanKernel(t);
+    const SpanKernel kernel = PickSpanKernel<true>(t);
     ColourCache cache;
     CachePolicy policy;
     constexpr int32_t kSpan = 1024;
@@ -536,7 +548,7 @@ void AdjustFrame(const PixelMap& src, const PixelMap& dst, const AdjustParams& p
         return;
     }
     if (!IsFastPath(t)) {
-        const SpanKernel kernel = PickSpanKernel(t);
+        const SpanKernel kernel = PickSpanKernel<false>(t);
         ColourCache cache;
         CachePolicy policy;
         for (int32_t y = 0; y < h; ++y)

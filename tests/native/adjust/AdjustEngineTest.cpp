@@ -68,21 +68,28 @@ TEST(AdjustEngine, OnePixelCases)
 // per record) give the reference's bytes, in place too, and the analysis mode the plain mode's.
 TEST(AdjustEngine, FastLoopsMatchTheReference)
 {
-    const int w = 61, h = 7;
+    const int w = 61, h = 10;
     std::mt19937 rng(12345);
     std::vector<uint32_t> srcStore(size_t((w + 3) * h)), dstStore(size_t((w + 9) * h)), refStore(dstStore.size()),
         anaStore(dstStore.size());
     // Random colours, then rows from a small palette with random alpha, so that the fast loops'
-    // colour cache is both missed and hit (and its slots reused by other colours).
+    // colour cache is both missed and hit (and its slots reused by other colours), then runs of
+    // one pixel value of 1 to 8 pixels, some of them one colour with two alphas.
     const uint32_t palette[] = {uint32_t(rng()), uint32_t(rng()), uint32_t(rng()), uint32_t(rng()), uint32_t(rng())};
-    for (size_t i = 0; i < srcStore.size(); ++i)
-        srcStore[i] = i < srcStore.size() / 2 ? uint32_t(rng()) : (palette[rng() % 5] & 0x00FFFFFFu) | uint32_t(rng() << 24);
+    const size_t third = srcStore.size() / 3;
+    for (size_t i = 0; i < 2 * third; ++i)
+        srcStore[i] = i < third ? uint32_t(rng()) : (palette[rng() % 5] & 0x00FFFFFFu) | uint32_t(rng() << 24);
+    for (size_t i = 2 * third; i < srcStore.size();) {
+        const uint32_t pixel = palette[rng() % 5] ^ (rng() % 2 == 0 ? 0u : 0x80000000u);
+        for (size_t run = 1 + rng() % 8; run > 0 && i < srcStore.size(); --run)
+            srcStore[i++] = pixel;
+    }
     const uint32_t corners[] = {Rgb(0, 0, 0), Rgb(255, 255, 255), Rgb(255, 0, 0), Rgb(0, 255, 0), Rgb(0, 0, 255),
                                 Rgb(255, 255, 0), Rgb(0, 255, 255), Rgb(255, 0, 255)};
     std::memcpy(srcStore.data(), corners, sizeof corners);
     auto map = [h](std::vector<uint32_t>& store, int stride) {
         PixelMap m;
-        m.width = 61, m.height = h, m.rowBytes = stride * 4;
+        m.width = w, m.height = h, m.rowBytes = stride * 4;
         m.pixels = reinterpret_cast<uint8_t*>(store.data());
         return m;
     };
