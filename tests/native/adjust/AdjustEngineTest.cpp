@@ -131,6 +131,32 @@ TEST(AdjustEngine, FastLoopsMatchTheReference)
             ASSERT_EQ(std::memcmp(ana.Row(y), ref.Row(y), size_t(w) * 4), 0) << "settings " << k << " row " << y;
             ASSERT_EQ(std::memcmp(same.Row(y), ref.Row(y), size_t(w) * 4), 0) << "settings " << k << " row " << y;
         }
+        // The frame's statistics from whichever loop ran equal those gathered pixel by pixel
+        // (one-pixel frames): the extremes of the colours and of the luma's IRE, the average
+        // colour from the reference's bytes.
+        int32_t lo[4] = {256, 256, 256, 256}, hi[4] = {-1, -1, -1, -1};
+        uint32_t sum[3] = {0, 0, 0};
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                Frame one(1, 1, src.Row(y)[x]), oneOut(1, 1);
+                SampleStatistics single{};
+                AdjustAnalysis oneA;
+                oneA.stats = &single;
+                AdjustFrame(one.View(), oneOut.View(), p, &oneA, 255, 0, 0);
+                const int32_t v[4] = {single.minColor[1], single.minColor[2], single.minColor[3], single.minIre};
+                for (int c = 0; c < 4; ++c)
+                    lo[c] = v[c] < lo[c] ? v[c] : lo[c], hi[c] = v[c] > hi[c] ? v[c] : hi[c];
+                const uint32_t out = ref.Row(y)[x];
+                sum[0] += (out >> 16) & 0xFF, sum[1] += (out >> 8) & 0xFF, sum[2] += out & 0xFF;
+            }
+        const int32_t got[][4] = {{stats.minColor[1], stats.minColor[2], stats.minColor[3], stats.minIre},
+                                  {stats.maxColor[1], stats.maxColor[2], stats.maxColor[3], stats.maxIre}};
+        for (int c = 0; c < 4; ++c) {
+            EXPECT_EQ(got[0][c], lo[c]) << "settings " << k << " minimum " << c;
+            EXPECT_EQ(got[1][c], hi[c]) << "settings " << k << " maximum " << c;
+        }
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(stats.avgColor[1 + c], sum[c] / uint32_t(w * h)) << "settings " << k << " average " << c;
     }
 }
 
