@@ -416,6 +416,19 @@ struct ColourCache {
     static uint32_t Slot(uint32_t colour) { return (colour * 2654435761u) >> (32 - kBits); }
 };
 
+// A colour's cache value: the adjusted colour, the adjusted luma in the top byte. Kept out of
+// the span's loop so that the loop's values stay in registers.
+template <int32_t Steps>
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+uint32_t CacheValue(const Prepared& t, uint32_t colour)
+{
+    int32_t y1;
+    const uint32_t v = AdjustPixelFast<Steps>(t, colour, y1);
+    return v | uint32_t(y1) << 24;
+}
+
 // One span of a row, through the cache when `cached`: the cached value keeps the adjusted
 // colour in its low 24 bits and the adjusted luma in its top byte, which `luma` receives per
 // pixel when Luma (the analysis mode). Returns the number of pixels computed (cache misses).
@@ -423,7 +436,6 @@ template <int32_t Steps, bool Luma>
 int32_t AdjustSpan(const Prepared& t, const uint32_t* s, uint32_t* d, int32_t n, ColourCache& cache, bool cached,
                    uint8_t* luma)
 {
-    int32_t y1;
     if (!cached) {
         for (int32_t x = 0; x < n; x += kBlock)
             AdjustBlock<Steps>(t, s + x, d + x, n - x < kBlock ? n - x : kBlock, Luma ? luma + x : nullptr);
@@ -443,7 +455,7 @@ int32_t AdjustSpan(const Prepared& t, const uint32_t* s, uint32_t* d, int32_t n,
             const uint32_t slot = ColourCache::Slot(colour);
             if (cache.key[slot] != colour) {
                 cache.key[slot] = colour;
-                cache.value[slot] = AdjustPixelFast<Steps>(t, colour, y1) | uint32_t(y1) << 24;
+                cache.value[slot] = CacheValue<Steps>(t, colour);
                 ++misses;
             }
             const uint32_t v = cache.value[slot];
