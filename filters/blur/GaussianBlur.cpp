@@ -228,9 +228,8 @@ inline __attribute__((always_inline)) void Hold(V& sum, const V& zero, const V& 
 // Both recursions over one block held in `b` (x filled, positions 0..count-1), writing the
 // clamped, truncated P + Q of every lane to b.out. V is a vector of doubles, I of as many int32;
 // lanes is a multiple of their width.
-template <class V, class I>
-inline __attribute__((always_inline)) void SweepBlock(const DericheCoefficients& k, BlockBuffers& b, int32_t count,
-                                                      int32_t lanes)
+template <class V, class I, int32_t lanes>
+inline __attribute__((always_inline)) void SweepBlock(const DericheCoefficients& k, BlockBuffers& b, int32_t count)
 {
     V n0, n1, n2, n3, m1, m2, m3, m4, d1, d2, d3, d4, causalGain, anticausalGain, zero, top;
     Fill(n0, k.causalNum[0]), Fill(n1, k.causalNum[1]), Fill(n2, k.causalNum[2]), Fill(n3, k.causalNum[3]);
@@ -240,7 +239,7 @@ inline __attribute__((always_inline)) void SweepBlock(const DericheCoefficients&
     Fill(causalGain, k.causalGain), Fill(anticausalGain, k.anticausalGain);
     Fill(zero, 0.0), Fill(top, 255.0);
     // Positions in vectors: row j of x at x + j * L; the buffers' rows are 32-byte aligned.
-    const ptrdiff_t L = ptrdiff_t(lanes) / ptrdiff_t(sizeof(V) / sizeof(double));
+    constexpr ptrdiff_t L = ptrdiff_t(lanes) / ptrdiff_t(sizeof(V) / sizeof(double));
     V* const x = reinterpret_cast<V*>(b.x) + 4 * L;
     V* const p = reinterpret_cast<V*>(b.p) + 4 * L;
     V* const ring = reinterpret_cast<V*>(b.ring);
@@ -288,9 +287,22 @@ typedef int32_t Ints2 __attribute__((vector_size(8)));
 typedef double Doubles4 __attribute__((vector_size(32)));
 typedef int32_t Ints4 __attribute__((vector_size(16)));
 
+// The lane count as a constant (kBlockLines times 1..4 bytes), so that every row offset is one.
+template <class V, class I>
+inline __attribute__((always_inline)) void SweepLanes(const DericheCoefficients& k, BlockBuffers& b, int32_t count,
+                                                      int32_t lanes)
+{
+    switch (lanes / kBlockLines) {
+    case 1: SweepBlock<V, I, kBlockLines>(k, b, count); break;
+    case 2: SweepBlock<V, I, 2 * kBlockLines>(k, b, count); break;
+    case 3: SweepBlock<V, I, 3 * kBlockLines>(k, b, count); break;
+    default: SweepBlock<V, I, 4 * kBlockLines>(k, b, count); break;
+    }
+}
+
 void SweepBlock2(const DericheCoefficients& k, BlockBuffers& b, int32_t count, int32_t lanes)
 {
-    SweepBlock<Doubles2, Ints2>(k, b, count, lanes);
+    SweepLanes<Doubles2, Ints2>(k, b, count, lanes);
 }
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -298,7 +310,7 @@ void SweepBlock2(const DericheCoefficients& k, BlockBuffers& b, int32_t count, i
 __attribute__((target("avx2"))) void SweepBlock4(const DericheCoefficients& k, BlockBuffers& b, int32_t count,
                                                  int32_t lanes)
 {
-    SweepBlock<Doubles4, Ints4>(k, b, count, lanes);
+    SweepLanes<Doubles4, Ints4>(k, b, count, lanes);
 }
 #endif
 
