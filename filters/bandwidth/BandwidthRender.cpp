@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "filters/shared/YccFrame.h"
 #include "filters/shared/YccTables.h"
 
 #if defined(__SSE2__)
@@ -197,38 +198,56 @@ void ExtendPlane(uint8_t* plane, int32_t width, int32_t pad)
     std::memset(plane + pad + width, plane[pad + width - 1], size_t(pad));
 }
 
-// The conversions' table look-ups folded into fewer, wider ones for the fast path. Forward: one
-// 32-bit word per channel value holds that channel's share of Y (bits 0-9), of Cb (bits 10-20) and
-// of Cr (bits 21-31), each share biased to stay positive, so the three words add without carries
-// from one field into the next; the low byte of each field is then exactly the reference's byte.
-// Backward: one word per Cr value (red and green shares) and one per Cb value (green and blue).
-struct PackedYccTables {
-    uint32_t fromR[256], fromG[256], fromB[256];
-    int32_t crShares[256][2];  // It[Cr], -It[512 + Cr]
-    int32_t cbShares[256][2];  // -It[256 + Cb], It[768 + Cb]
+// A row in YCbCr form (Y in byte 2, Cb in byte 1, Cr in byte 0) split into its three planes.
+void SplitPlanes(const uint32_t* row, int32_t width, uint8_t* y, uint8_t* cb, uint8_t* cr)
+{
+    int32_t x = 0;
+#if defined(__SSE2__)
+    const __m128i byte = _mm_set1_epi32(0xFF);
+    auto plane = [&](const __m128i* p, int shift) {
+        const __m128i sh = _mm_cvtsi32_si128(shift);
+        auto take = [&](int i) { return _mm_and_si128(_mm_srl_epi32(p[i], sh), byte); };
+        // Each lane is 0..255, so the saturating packs keep it as it is.
+        return _mm_packus_epi16(_mm_packs_epi32(take(0), take(1)), _mm_packs_epi32(take(2), take(3)));
+    };
+    for (; x + 16 <= width; x += 16) {
+        __m128i p[4];
+        for (int i = 0; i < 4; ++i)
+            p[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x + 4 * i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(y + x), plane(p, 16));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(cb + x), plane(p, 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(cr + x), plane(p, 0));
+    }
+#endif
+    for (; x < width; ++x) {
+        y[x] = uint8_t(row[x] >> 16);
+        cb[x] = uint8_t(row[x] >> 8);
+        cr[x] = uint8_t(row[x]);
+    }
+}
 
-    PackedYccTables()
-    {
-        const uint8_t* lw = GetLumaWeightTable();
-        const uint8_t* ct = GetYccChromaTable();
-        const int16_t* it = GetYccInverseTable();
-        for (uint32_t v = 0; v < 256; ++v) {
-            // Field sums: Y <= 255; Cb and Cr each the reference value plus 512, below 1024.
-            fromR[v] = lw[v] | (uint32_t(256 - ct[v]) << 10) | (uint32_t(ct[768 + v] + 128) << 21);
-            fromG[v] = lw[256 + v] | (uint32_t(256 - ct[256 + v]) << 10) | (uint32_t(256 - ct[1024 + v]) << 21);
-            fromB[v] = lw[512 + v] | (uint32_t(ct[512 + v] + 128) << 10) | (uint32_t(256 - ct[1280 + v]) << 21);
-            crShares[v][0] = it[v];
-            crShares[v][1] = -it[512 + v];
-            cbShares[v][0] = -it[256 + v];
-            cbShares[v][1] = it[768 + v];
+// The three planes put back into a row in YCbCr form; each pixel's byte 3 (alpha) is kept.
+void MergePlanes(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, uint32_t* row, int32_t width)
+{
+    int32_t x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), alpha = _mm_set1_epi32(int32_t(0xFF000000u));
+    for (; x + 16 <= width; x += 16) {
+        const __m128i yv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(y + x));
+        const __m128i cbv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cb + x));
+        const __m128i crv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cr + x));
+        const __m128i chroma[2] = {_mm_unpacklo_epi8(crv, cbv), _mm_unpackhi_epi8(crv, cbv)};
+        const __m128i luma[2] = {_mm_unpacklo_epi8(yv, zero), _mm_unpackhi_epi8(yv, zero)};
+        for (int i = 0; i < 4; ++i) {
+            const __m128i c = chroma[i / 2], l = luma[i / 2];
+            const __m128i ycc = i % 2 ? _mm_unpackhi_epi16(c, l) : _mm_unpacklo_epi16(c, l);
+            __m128i* at = reinterpret_cast<__m128i*>(row + x + 4 * i);
+            _mm_storeu_si128(at, _mm_or_si128(ycc, _mm_and_si128(_mm_loadu_si128(at), alpha)));
         }
     }
-};
-
-const PackedYccTables& PackedTables()
-{
-    static const PackedYccTables tables;
-    return tables;
+#endif
+    for (; x < width; ++x)
+        row[x] = (row[x] & 0xFF000000u) | uint32_t(y[x]) << 16 | uint32_t(cb[x]) << 8 | cr[x];
 }
 
 inline uint8_t Clamp255(int32_t v) { return uint8_t(v < 0 ? 0 : (v > 255 ? 255 : v)); }
@@ -263,11 +282,6 @@ void RenderBandwidthLimit(const PixelMap& src, const PixelMap& dst, const FirKer
     uint8_t* cr1 = planes.Plane(5);
     uint8_t* alpha = planes.Alpha();
 
-    const uint8_t* lw = GetLumaWeightTable();
-    const uint8_t* ct = GetYccChromaTable();
-    const int16_t* it = GetYccInverseTable();
-    const PackedYccTables& packed = PackedTables();
-
     // The fast path computes only the samples the row takes back (the extension's own outputs
     // are cut sums that nothing reads).
     auto filter = [&](const uint8_t* in, uint8_t* out, int32_t count, const FirKernel& k, int32_t pad) {
@@ -276,30 +290,10 @@ void RenderBandwidthLimit(const PixelMap& src, const PixelMap& dst, const FirKer
         else
             FirFilterPlane(in, out, count, k);
     };
-
-    for (int32_t row = 0; row < height; ++row) {
-        const uint8_t* s = src.RowBytes(row);
-        uint8_t* d = dst.RowBytes(row);
-        if (path == FirPath::Fast) {
-            for (int32_t x = 0; x < width; ++x) {
-                const uint32_t w = packed.fromB[s[4 * x]] + packed.fromG[s[4 * x + 1]] + packed.fromR[s[4 * x + 2]];
-                alpha[x] = s[4 * x + 3];
-                y0[padL + x] = uint8_t(w);
-                cb0[padC + x] = uint8_t(w >> 10);
-                cr0[padC + x] = uint8_t(w >> 21);
-            }
-        } else {
-            for (int32_t x = 0; x < width; ++x) {
-                const uint8_t b = s[4 * x], g = s[4 * x + 1], r = s[4 * x + 2];
-                alpha[x] = s[4 * x + 3];
-                y0[padL + x] = uint8_t(lw[r] + lw[256 + g] + lw[512 + b]);
-                cb0[padC + x] = uint8_t(ct[512 + b] - ct[r] - ct[256 + g] + 128);
-                cr0[padC + x] = uint8_t(ct[768 + r] - ct[1024 + g] - ct[1280 + b] + 128);
-            }
-        }
-        const uint8_t* yOut = y0 + padL;
-        const uint8_t* cbOut = cb0 + padC;
-        const uint8_t* crOut = cr0 + padC;
+    // Filters the row's planes y0, cb0, cr0 (filled from their pads on) and points yOut, cbOut,
+    // crOut at the row's filtered samples, or at the unfiltered ones of a plane left alone.
+    const uint8_t *yOut = y0 + padL, *cbOut = cb0 + padC, *crOut = cr0 + padC;
+    auto filterRow = [&]() {
         if (filterLuma) {
             ExtendPlane(y0, width, padL);
             filter(y0, y1, width + 2 * padL, luma, padL);
@@ -313,24 +307,44 @@ void RenderBandwidthLimit(const PixelMap& src, const PixelMap& dst, const FirKer
             cbOut = cb1 + padC;
             crOut = cr1 + padC;
         }
-        if (path == FirPath::Fast) {
-            for (int32_t x = 0; x < width; ++x) {
-                const int32_t yv = yOut[x];
-                const int32_t* crs = packed.crShares[crOut[x]];
-                const int32_t* cbs = packed.cbShares[cbOut[x]];
-                d[4 * x] = Clamp255(yv + cbs[1]);
-                d[4 * x + 1] = Clamp255(yv + cbs[0] + crs[1]);
-                d[4 * x + 2] = Clamp255(yv + crs[0]);
-                d[4 * x + 3] = alpha[x];
-            }
-        } else {
-            for (int32_t x = 0; x < width; ++x) {
-                const int32_t yv = yOut[x], cb = cbOut[x], cr = crOut[x];
-                d[4 * x] = Clamp255(yv + it[768 + cb]);
-                d[4 * x + 1] = Clamp255(yv - it[256 + cb] - it[512 + cr]);
-                d[4 * x + 2] = Clamp255(yv + it[cr]);
-                d[4 * x + 3] = alpha[x];
-            }
+    };
+
+    if (path == FirPath::Fast) {
+        // The row is converted into the destination row, split into planes, filtered, put back
+        // and converted back in place; the shared frame conversions give the bytes of the
+        // per-pixel formulas of the plain loop below. A source that is the destination works
+        // too: each row is read before it is written.
+        for (int32_t row = 0; row < height; ++row) {
+            uint32_t* d = dst.Row(row);
+            ConvertFrameToYcc(src.RowBytes(row), reinterpret_cast<uint8_t*>(d), width, 1, dst.rowBytes);
+            SplitPlanes(d, width, y0 + padL, cb0 + padC, cr0 + padC);
+            filterRow();
+            MergePlanes(yOut, cbOut, crOut, d, width);
+            ConvertFrameFromYcc(reinterpret_cast<uint8_t*>(d), width, 1, dst.rowBytes);
+        }
+        return;
+    }
+
+    const uint8_t* lw = GetLumaWeightTable();
+    const uint8_t* ct = GetYccChromaTable();
+    const int16_t* it = GetYccInverseTable();
+    for (int32_t row = 0; row < height; ++row) {
+        const uint8_t* s = src.RowBytes(row);
+        uint8_t* d = dst.RowBytes(row);
+        for (int32_t x = 0; x < width; ++x) {
+            const uint8_t b = s[4 * x], g = s[4 * x + 1], r = s[4 * x + 2];
+            alpha[x] = s[4 * x + 3];
+            y0[padL + x] = uint8_t(lw[r] + lw[256 + g] + lw[512 + b]);
+            cb0[padC + x] = uint8_t(ct[512 + b] - ct[r] - ct[256 + g] + 128);
+            cr0[padC + x] = uint8_t(ct[768 + r] - ct[1024 + g] - ct[1280 + b] + 128);
+        }
+        filterRow();
+        for (int32_t x = 0; x < width; ++x) {
+            const int32_t yv = yOut[x], cb = cbOut[x], cr = crOut[x];
+            d[4 * x] = Clamp255(yv + it[768 + cb]);
+            d[4 * x + 1] = Clamp255(yv - it[256 + cb] - it[512 + cr]);
+            d[4 * x + 2] = Clamp255(yv + it[cr]);
+            d[4 * x + 3] = alpha[x];
         }
     }
 }

@@ -93,12 +93,18 @@ MixWeights MakeMix(const SkinDetailParams& p, bool preview)
     return w;
 }
 
-inline int32_t MixChannel(uint32_t d, uint32_t s, int shift, const MixWeights& w)
+// The mix of a blurred byte and a source byte.
+inline int32_t MixBytes(int32_t blurred, int32_t source, const MixWeights& w)
 {
-    const double v = double((d >> shift) & 0xFF) * w.blurred + double((s >> shift) & 0xFF) * w.source;
+    const double v = double(blurred) * w.blurred + double(source) * w.source;
     // Truncated toward zero, then held to 0..255: clamping first gives the same and keeps the
     // conversion in range whatever the weights.
     return int32_t(std::clamp(v, 0.0, 255.0));
+}
+
+inline int32_t MixChannel(uint32_t d, uint32_t s, int shift, const MixWeights& w)
+{
+    return MixBytes(int32_t((d >> shift) & 0xFF), int32_t((s >> shift) & 0xFF), w);
 }
 
 // The per-pixel work shared by both frame passes; `mixed` decides the pixel.
@@ -141,6 +147,63 @@ const std::vector<int32_t>& HueTable()
     return table;
 }
 
+// Both maps cut to the smaller size; the source's 5x5 blur put into the destination when the mix
+// takes it in; then each destination pixel set to pixel(source, blurred), the source standing in
+// for the blur when there is none (its weight is 0 then).
+template <class PixelFn>
+void MixFrame(const PixelMap& src, const PixelMap& dst, const MixWeights& mix, PixelFn pixel)
+{
+    const int32_t width = std::min(src.width, dst.width);
+    const int32_t height = std::min(src.height, dst.height);
+    const PixelMap s = Crop(src, width, height), d = Crop(dst, width, height);
+    if (mix.blur)
+        BoxBlur(s, d);
+    for (int32_t y = 0; y < height; ++y) {
+        const uint32_t* sr = s.Row(y);
+        uint32_t* dr = d.Row(y);
+        for (int32_t x = 0; x < width; ++x)
+            dr[x] = pixel(sr[x], mix.blur ? dr[x] : sr[x]);
+    }
+}
+
+// The index of a pixel's chroma pair in the tables over (U, V), (U + kMaxU) kSpanV + V + kMaxV,
+// as the sum of one share per channel value: the chroma terms are sums of one term per channel.
+struct PairIndexShares {
+    int32_t r[256], g[256], b[256];
+    PairIndexShares()
+    {
+        const uint8_t* terms = GetChromaTermTable();
+        for (int32_t v = 0; v < 256; ++v) {
+            r[v] = -terms[v] * kSpanV + terms[768 + v];
+            g[v] = -terms[256 + v] * kSpanV - terms[1024 + v];
+            b[v] = terms[512 + v] * kSpanV - terms[1280 + v] + kMaxU * kSpanV + kMaxV;
+        }
+    }
+};
+
+// The render form (no figures, no greying): each pixel's selection is one look-up of its pair,
+// and each mixed byte one look-up in the frame's table of the mix of every (blurred, source)
+// pair, made with MixBytes.
+void RenderFrameByTables(const PixelMap& src, const PixelMap& dst, const MixWeights& mix,
+                         const std::vector<uint8_t>& mixedPairs)
+{
+    static const PairIndexShares shares;
+    std::vector<uint8_t> mixTable(size_t(256) * 256);
+    for (int32_t b = 0; b < 256; ++b)
+        for (int32_t s = 0; s < 256; ++s)
+            mixTable[size_t(b) * 256 + size_t(s)] = uint8_t(MixBytes(b, s, mix));
+    const uint8_t* mixed = mixedPairs.data();
+    MixFrame(src, dst, mix, [&](uint32_t px, uint32_t blurred) {
+        const uint32_t r = (px >> 16) & 0xFF, g = (px >> 8) & 0xFF, b = px & 0xFF;
+        if (mixed[shares.r[r] + shares.g[g] + shares.b[b]] == 0)
+            return px;
+        const uint8_t* mr = &mixTable[size_t((blurred >> 16) & 0xFF) * 256];
+        const uint8_t* mg = &mixTable[size_t((blurred >> 8) & 0xFF) * 256];
+        const uint8_t* mb = &mixTable[size_t(blurred & 0xFF) * 256];
+        return (px & 0xFF000000u) | uint32_t(mr[r]) << 16 | uint32_t(mg[g]) << 8 | mb[b];
+    });
+}
+
 template <class MixedOf>
 void RunFrame(const PixelMap& src, const PixelMap& dst, const SkinDetailParams& p, SampleStatistics* stats,
               int32_t white, int32_t black, int32_t blackSetting, MixedOf mixedOf)
@@ -149,22 +212,11 @@ void RunFrame(const PixelMap& src, const PixelMap& dst, const SkinDetailParams& 
     const Tables t;
     const MixWeights mix = MakeMix(p, preview);
     PixelPass pass{t, mix, preview, preview && p.previewSelection != 0, {}};
-    const int32_t width = std::min(src.width, dst.width);
-    const int32_t height = std::min(src.height, dst.height);
     if (!src.Empty() && !dst.Empty()) {
-        const PixelMap s = Crop(src, width, height), d = Crop(dst, width, height);
-        if (mix.blur)
-            BoxBlur(s, d);
-        for (int32_t y = 0; y < height; ++y) {
-            const uint32_t* sr = s.Row(y);
-            uint32_t* dr = d.Row(y);
-            for (int32_t x = 0; x < width; ++x) {
-                const uint32_t px = sr[x];
-                const int32_t r = (px >> 16) & 0xFF, g = (px >> 8) & 0xFF, b = px & 0xFF;
-                // Without a blur the source stands in for it: its weight is 0.
-                dr[x] = pass.Apply(px, mix.blur ? dr[x] : px, mixedOf(t.U(r, g, b), t.V(r, g, b)));
-            }
-        }
+        MixFrame(src, dst, mix, [&](uint32_t px, uint32_t blurred) {
+            const int32_t r = (px >> 16) & 0xFF, g = (px >> 8) & 0xFF, b = px & 0xFF;
+            return pass.Apply(px, blurred, mixedOf(t.U(r, g, b), t.V(r, g, b)));
+        });
     }
     if (preview) {
         gamut::StoreFrameFigures(pass.figures, *stats, white, black, blackSetting);
@@ -231,6 +283,11 @@ void SkinDetailFrame(const PixelMap& src, const PixelMap& dst, const SkinDetailP
             const size_t i = size_t(u + kMaxU) * kSpanV + size_t(v + kMaxV);
             mixed[i] = IsMixed(w, hues[i], saturation[std::abs(u) * 256 + std::abs(v)]);
         }
+    }
+    if (stats == nullptr) {
+        if (!src.Empty() && !dst.Empty())
+            RenderFrameByTables(src, dst, MakeMix(p, false), mixed);
+        return;
     }
     RunFrame(src, dst, p, stats, white, black, blackSetting, [&](int32_t u, int32_t v) {
         return mixed[size_t(u + kMaxU) * kSpanV + size_t(v + kMaxV)] != 0;

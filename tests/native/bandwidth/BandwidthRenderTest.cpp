@@ -269,6 +269,14 @@ TEST(BandwidthRender, FastRenderMatchesThePlainRender)
     frames.push_back(bars);
     frames.push_back(Frame(1, 2, 0x80FF00FFu));
     frames.push_back(Frame(9, 1, 0x12345678u));
+    // Widths on either side of the sixteen-pixel steps of the row conversions.
+    for (int32_t w : {15, 16, 17, 47}) {
+        Frame f(w, 2);
+        for (int32_t y = 0; y < 2; ++y)
+            for (int32_t x = 0; x < w; ++x)
+                f.At(x, y) = uint32_t(rng());
+        frames.push_back(f);
+    }
 
     FirKernel longL{}, longC{};
     DesignBandwidthKernels(500, 300, 12272700, longL, longC);
@@ -280,6 +288,10 @@ TEST(BandwidthRender, FastRenderMatchesThePlainRender)
                 RenderBandwidthLimit(f.View(), ref.View(), *pair[0], *pair[1], sw & 1, sw & 2, FirPath::Reference);
                 RenderBandwidthLimit(f.View(), fast.View(), *pair[0], *pair[1], sw & 1, sw & 2, FirPath::Fast);
                 EXPECT_TRUE(ref == fast) << f.Width() << "x" << f.Height() << " switches " << sw;
+                // The same frame as source and destination.
+                Frame inPlace = f;
+                RenderBandwidthLimit(inPlace.View(), inPlace.View(), *pair[0], *pair[1], sw & 1, sw & 2, FirPath::Fast);
+                EXPECT_TRUE(ref == inPlace) << f.Width() << "x" << f.Height() << " switches " << sw << " in place";
             }
 }
 

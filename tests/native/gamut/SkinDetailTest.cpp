@@ -316,6 +316,11 @@ TEST(SkinDetailFrame, FrameEqualsThePixelByPixelReference)
         {37, 23, 50, -1230, 40, 0, 0, false}, {64, 9, 0, -3500, 40, 1, 1, true},
         {1, 1, 30, -100, 359, 0, 1, true},    {1200, 3, 75, 900, 90, 0, 0, false},
         {5, 1100, 20, -1230, 40, 1, 0, true},
+        // Render form at mix weights of every kind: none (100 and above: no blur), odd
+        // hundredths, and weights outside 0..1 that the clamp holds.
+        {33, 17, 100, -1230, 90, 0, 0, false}, {33, 17, 250, -1230, 90, 1, 0, false},
+        {40, 12, 33, -1230, 120, 0, 0, false}, {40, 12, 99, -1230, 120, 1, 0, false},
+        {40, 12, -150, -1230, 120, 0, 0, false}, {40, 12, -150, -1230, 120, 0, 0, true},
     };
     uint32_t seed = 1;
     for (const Case& c : cases) {
