@@ -16,14 +16,18 @@ namespace {
 using adjust::AdjustParams;
 
 // kNoiseBusy: busy settings on a frame of random colours, where the colour cache rarely hits.
-enum Mode { kCopy, kPlainDefault, kPlainBusy, kAnalysis, kNoiseBusy };
+// kPlainChannels: only channel curves set, the loop of three lookups a pixel.
+enum Mode { kCopy, kPlainDefault, kPlainBusy, kAnalysis, kNoiseBusy, kPlainChannels };
 
-AdjustParams MakeRecord(bool busy)
+AdjustParams MakeRecord(Mode mode)
 {
     AdjustParams p;
     std::memset(&p, 0, sizeof p);
     adjust::InitParams(p);
-    if (busy) {
+    if (mode == kPlainChannels) {
+        p.rgb.gamma = 130, p.red.gain = 110, p.blue.pedestal = -4;
+        adjust::BuildCurveTables(p, 255, 0, 0);
+    } else if (mode != kCopy && mode != kPlainDefault) {
         p.rgb.gamma = 130, p.red.gain = 110, p.luma.blackStretch = 140, p.chroma.gain = 125;
         p.saturation = 140, p.hue = 150;
         adjust::BuildCurveTables(p, 255, 0, 0);
@@ -63,7 +67,7 @@ void BM_AdjustFrame(benchmark::State& state)
                 src.At(x, y) = (seed = seed * 1664525u + 1013904223u) | 0xFF000000u;
     }
     Frame dst(w, h);
-    const AdjustParams p = MakeRecord(mode != kCopy && mode != kPlainDefault);
+    const AdjustParams p = MakeRecord(mode);
     SampleStatistics stats{};
     adjust::AdjustAnalysis analysis;
     analysis.stats = &stats;
@@ -83,14 +87,15 @@ void BM_AdjustFrame(benchmark::State& state)
     const double perFrame = totalMs / double(state.iterations());
     state.counters["ms"] = perFrame;
     state.counters["x_copy"] = perFrame / copyMs;
-    static const char* const kLabels[] = {"copy", "plain default", "plain busy", "analysis", "plain busy, noise frame"};
+    static const char* const kLabels[] = {"copy",     "plain default",           "plain busy",
+                                              "analysis", "plain busy, noise frame", "plain channel curves"};
     state.SetLabel(kLabels[mode]);
 }
 
 void Args(benchmark::internal::Benchmark* b)
 {
     for (const auto& size : {std::make_pair(720, 486), std::make_pair(1920, 1080)})
-        for (int mode : {kCopy, kPlainDefault, kPlainBusy, kAnalysis, kNoiseBusy})
+        for (int mode : {kCopy, kPlainDefault, kPlainBusy, kAnalysis, kNoiseBusy, kPlainChannels})
             b->Args({size.first, size.second, mode});
 }
 

@@ -61,6 +61,13 @@ void BM_LimitGamutFrameLuma(benchmark::State& state)
     });
 }
 
+// The pixel-by-pixel reference loop, for the fast pass's gain in the same run.
+void BM_LimitGamutFramePlainLoop(benchmark::State& state)
+{
+    const gamut::GamutParams p = Record(0);
+    RunEngine(state, [&](const PixelMap& s, const PixelMap& d) { gamut::LimitGamutFramePlain(s, d, p, 255, 0, 0); });
+}
+
 void BM_LimitGamutFrameSaturation(benchmark::State& state)
 {
     const gamut::GamutParams p = Record(1);
@@ -106,6 +113,7 @@ BENCHMARK(BM_SkinDetailFrame)->Args({720, 486})->Args({1920, 1080})->Unit(benchm
 BENCHMARK(BM_SkinDetailFramePreview)->Args({720, 486})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Convolve5)->Args({720, 486})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LimitGamutFrameLuma)->Args({720, 486})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LimitGamutFramePlainLoop)->Args({720, 486})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LimitGamutFrameSaturation)->Args({720, 486})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

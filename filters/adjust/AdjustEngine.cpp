@@ -402,19 +402,26 @@ void AdjustRowsReference(const Prepared& t, const PixelMap& src, const PixelMap&
     }
 }
 
-// The results of the most recent colours, direct-mapped by a hash of the 24-bit colour: a frame
-// repeats colours (flat areas, graphics, quantised gradients) far more often than it has new
-// ones, and a hit costs two loads instead of the whole chain of steps. The result does not
-// depend on alpha, which each pixel keeps.
+// The results of the most recent pixel values, direct-mapped by a hash of the whole pixel: a
+// frame repeats colours (flat areas, graphics, quantised gradients) far more often than it has
+// new ones, and a hit costs two loads instead of the whole chain of steps. Keyed with alpha, so
+// that a value is the finished pixel; frames hold one alpha nearly always.
 struct ColourCache {
     static constexpr int32_t kBits = 12;
-    uint32_t key[1 << kBits];    // colour, or kEmpty
-    uint32_t value[1 << kBits];  // its adjusted colour
-    static constexpr uint32_t kEmpty = 0xFFFFFFFFu;  // no 24-bit colour has this value
+    uint32_t key[1 << kBits];    // pixel value
+    uint32_t value[1 << kBits];  // its adjusted pixel
+    uint8_t luma[1 << kBits];    // its adjusted luma (the analysis mode)
 
-    ColourCache() { std::memset(key, 0xFF, sizeof key); }
-    static uint32_t Slot(uint32_t colour) { return (colour * 2654435761u) >> (32 - kBits); }
+    // An empty slot holds a key that hashes to another slot, which no pixel looked up there
+    // can equal.
+    ColourCache()
+    {
+        for (uint32_t i = 0; i < (1u << kBits); ++i)
+            key[i] = Slot(0u) != i ? 0u : 1u;
+    }
+    static constexpr uint32_t Slot(uint32_t pixel) { return (pixel * 2654435761u) >> (32 - kBits); }
 };
+static_assert(ColourCache::Slot(0u) != ColourCache::Slot(1u), "the empty keys 0 and 1 hash apart");
 
 // A colour's cache value: the adjusted colour, the adjusted luma in the top byte. Kept out of
 // the span's loop so that the loop's values stay in registers.
@@ -443,28 +450,45 @@ int32_t AdjustSpan(const Prepared& t, const uint32_t* s, uint32_t* d, int32_t n,
     }
     if (n <= 0)
         return 0;
-    // The pixel before (alpha included) and its result: a run of one pixel value (bars, flat
-    // areas, the steps of a ramp) costs one comparison and one store a pixel.
+    // The pixel before and its result: a run of one pixel value (bars, flat areas, the steps of
+    // a ramp) costs one comparison and one store a pixel, with SSE2 one of each for four pixels.
     uint32_t runPixel = ~s[0], runOut = 0;
     uint8_t runLuma = 0;
     int32_t misses = 0;
-    for (int32_t x = 0; x < n; ++x) {
+    auto one = [&](int32_t x) {
         const uint32_t pixel = s[x];
         if (pixel != runPixel) {
-            const uint32_t colour = pixel & 0x00FFFFFFu;
-            const uint32_t slot = ColourCache::Slot(colour);
-            if (cache.key[slot] != colour) {
-                cache.key[slot] = colour;
-                cache.value[slot] = CacheValue<Steps>(t, colour);
+            const uint32_t slot = ColourCache::Slot(pixel);
+            if (cache.key[slot] != pixel) {
+                const uint32_t v = CacheValue<Steps>(t, pixel & 0x00FFFFFFu);
+                cache.key[slot] = pixel;
+                cache.value[slot] = (pixel & 0xFF000000u) | (v & 0x00FFFFFFu);
+                cache.luma[slot] = uint8_t(v >> 24);
                 ++misses;
             }
-            const uint32_t v = cache.value[slot];
-            runPixel = pixel, runOut = (pixel & 0xFF000000u) | (v & 0x00FFFFFFu), runLuma = uint8_t(v >> 24);
+            runPixel = pixel, runOut = cache.value[slot];
+            if (Luma)
+                runLuma = cache.luma[slot];
         }
         d[x] = runOut;
         if (Luma)
             luma[x] = runLuma;
+    };
+    int32_t x = 0;
+#if defined(__SSE2__)
+    for (; x + 4 <= n; x += 4) {
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(four, _mm_set1_epi32(int32_t(runPixel)))) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_set1_epi32(int32_t(runOut)));
+            if (Luma)
+                luma[x] = luma[x + 1] = luma[x + 2] = luma[x + 3] = runLuma;
+            continue;
+        }
+        one(x), one(x + 1), one(x + 2), one(x + 3);
     }
+#endif
+    for (; x < n; ++x)
+        one(x);
     return misses;
 }
 

@@ -391,15 +391,14 @@ void LimitGamutFrame(const PixelMap& src, const PixelMap& dst, const GamutParams
             }
             // The last pixel and its result (runs of one colour are looked at once), and the
             // recent results of the limiter by a hash of the pixel (a few colours repeating
-            // near the gamut's edge are limited once each). Every entry holds a pixel and its
+            // near the gamut's edge are limited once each). Every pair holds a pixel and its
             // true result from the start: pixel 0 and its result.
-            uint32_t lastIn = ~src.Row(0)[0];
-            uint32_t lastOut = 0;
             struct Recent {
                 uint32_t in, out;
             } recent[256];
             const Recent zero{0, LimitPacked(limit, limiter.luma, 0)};
             std::fill(std::begin(recent), std::end(recent), zero);
+            uint32_t lastIn = zero.in, lastOut = zero.out;
             auto one = [&](uint32_t px) {
                 if (px == lastIn)
                     return lastOut;

@@ -87,6 +87,10 @@ TEST(AdjustEngine, FastLoopsMatchTheReference)
     const uint32_t corners[] = {Rgb(0, 0, 0), Rgb(255, 255, 255), Rgb(255, 0, 0), Rgb(0, 255, 0), Rgb(0, 0, 255),
                                 Rgb(255, 255, 0), Rgb(0, 255, 255), Rgb(255, 0, 255)};
     std::memcpy(srcStore.data(), corners, sizeof corners);
+    // The top picture row, which the loops take first through the colour cache: pixel values
+    // that could pass for an empty cache slot.
+    const uint32_t emptyLooking[] = {0x00000000u, 0x00000001u, 0xFFFFFFFFu, 0x00000000u, 0xFFFFFFFFu};
+    std::memcpy(&srcStore[size_t((h - 1) * (w + 3))], emptyLooking, sizeof emptyLooking);
     auto map = [h](std::vector<uint32_t>& store, int stride) {
         PixelMap m;
         m.width = w, m.height = h, m.rowBytes = stride * 4;

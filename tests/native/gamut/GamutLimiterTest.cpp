@@ -353,7 +353,8 @@ TEST(GamutLimitFrame, FastPlainPassMatchesThePlainLoop)
     } levels[] = {
         {110, 255, 0, 0}, {100, 255, 0, 0}, {90, 255, 0, 0},    {130, 255, 0, 0}, {100, 235, 16, 200},
         {110, 235, 16, 0}, {0, 255, 0, 0},  {100000, 255, 0, 0}, {-500, 255, 0, 0}, {110, 40, 40, 0},
-        {110, 255, 200, 0}, {110, 255, 0, 100},  // the last: no limits at all
+        {110, 255, 200, 0}, {100000, 41, 40, 0},  // NTSC and PAL with the same limits
+        {110, 255, 0, 100},  // no limits at all
     };
     std::mt19937 rng(20261227);
     std::vector<std::vector<uint32_t>> pictures;  // each picture's pixels, top row first
@@ -406,8 +407,10 @@ TEST(GamutLimitFrame, FastPlainPassMatchesThePlainLoop)
             std::memcpy(sources.back().map.Row(y), &pictures[f][size_t(y) * w], size_t(w) * 4);
     }
     for (const Levels& l : levels) {
-        for (int32_t form = 0; form < 8; ++form) {
-            const GamutParams p = NewRecord(l.mcl, form & 1, (form >> 1) & 1, uint8_t(form >> 2));
+        // The forms in an order where one of system, pedestal and method changes at a time,
+        // each both ways, so that a table kept for the wrong form shows.
+        for (const int32_t form : {0, 1, 3, 2, 6, 7, 5, 4}) {
+            const GamutParams p = NewRecord(l.mcl, form & 1, (form >> 2) & 1, uint8_t((form >> 1) & 1));
             for (size_t f = 0; f < sources.size(); ++f) {
                 const PixelMap& src = sources[f].map;
                 PaddedMap want(src.width, src.height, 1, 0xDEADBEEFu), got(src.width, src.height, 1, 0xDEADBEEFu);
