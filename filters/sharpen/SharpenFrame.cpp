@@ -4,6 +4,7 @@
 
 #include "filters/compact/ChannelFrames.h"
 #include "filters/shared/Convolution.h"
+#include "filters/shared/LumaSse2.h"
 #include "filters/shared/YccFrame.h"
 #include "host/ColorTables.h"
 #include "host/HostRecords.h"
@@ -103,27 +104,27 @@ void SharpenMixFast(const PixelMap& source, const PixelMap& destination, int32_t
         SharpenPixelsFrom(source, destination, 0, sharpness, t);
         return;
     }
-    // Four pixels at a time: every colour mixed, then the pixels at or below the luma limit and
-    // every alpha byte taken from the source; the last width % 4 pixels by the plain loop.
-    const uint8_t* lw = GetLumaWeightTable();
-    const __m128 k = _mm_set1_ps(float(sharpness));
+    // Eight pixels at a time: every colour mixed, then the pixels at or below the luma limit and
+    // every alpha byte taken from the source; the last width % 8 pixels by the plain loop. Luma is
+    // 0..255, so a limit held to -1..255 keeps every pixel's side of it.
+    const __m128i k = MixWeights16(sharpness);
+    const __m128i limit = _mm_set1_epi16(int16_t(t < -1 ? -1 : t > 255 ? 255 : t));
     const __m128i alpha = _mm_set1_epi32(int32_t(0xFF000000u));
-    const int32_t wide = source.width & ~3;
+    const int32_t wide = source.width & ~7;
     for (int32_t y = 0; y < source.height; ++y) {
         const uint32_t* s = source.Row(y);
         uint32_t* d = destination.Row(y);
-        for (int32_t x = 0; x < wide; x += 4) {
-            const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
-            const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
-            int32_t above[4];
-            for (int i = 0; i < 4; ++i) {
-                const uint32_t p = s[x + i];
-                above[i] = lw[p >> 16 & 0xFF] + lw[256 + (p >> 8 & 0xFF)] + lw[512 + (p & 0xFF)] > t ? -1 : 0;
+        for (int32_t x = 0; x < wide; x += 8) {
+            const __m128i sp[2] = {_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x)),
+                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x + 4))};
+            const __m128i above = _mm_cmpgt_epi16(luma_sse2::Luma(luma_sse2::SplitChannels(sp[0], sp[1])), limit);
+            const __m128i takes[2] = {_mm_unpacklo_epi16(above, above), _mm_unpackhi_epi16(above, above)};
+            for (int h = 0; h < 2; ++h) {
+                __m128i* at = reinterpret_cast<__m128i*>(d + x + 4 * h);
+                const __m128i take = _mm_andnot_si128(alpha, takes[h]);
+                const __m128i mixed = MixBytes16(_mm_loadu_si128(at), sp[h], k);
+                _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(take, mixed), _mm_andnot_si128(take, sp[h])));
             }
-            const __m128i take = _mm_andnot_si128(alpha, _mm_set_epi32(above[3], above[2], above[1], above[0]));
-            const __m128i mixed = MixBytes16(dp, sp, k);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x),
-                             _mm_or_si128(_mm_and_si128(take, mixed), _mm_andnot_si128(take, sp)));
         }
     }
     SharpenPixelsFrom(source, destination, wide, sharpness, t);

@@ -76,7 +76,7 @@ void SoftenMixFast(const PixelMap& source, const PixelMap& destination, int32_t 
         return;
     }
     // Four pixels at a time; the last width % 4 pixels by the plain loop.
-    const __m128 k = _mm_set1_ps(float(softness));
+    const __m128i k = MixWeights16(softness);
     const int32_t wide = source.width & ~3;
     for (int32_t y = 0; y < source.height; ++y) {
         const uint32_t* s = source.Row(y);
