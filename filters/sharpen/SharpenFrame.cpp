@@ -114,17 +114,19 @@ void SharpenMixFast(const PixelMap& source, const PixelMap& destination, int32_t
     for (int32_t y = 0; y < source.height; ++y) {
         const uint32_t* s = source.Row(y);
         uint32_t* d = destination.Row(y);
+        // Four pixels of the destination at `at`: their source pixels and 32-bit masks of the mixed.
+        auto four = [&](uint32_t* at, __m128i sp, __m128i above) {
+            __m128i* p = reinterpret_cast<__m128i*>(at);
+            const __m128i take = _mm_andnot_si128(alpha, above);
+            const __m128i mixed = MixBytes16(_mm_loadu_si128(p), sp, k);
+            _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(take, mixed), _mm_andnot_si128(take, sp)));
+        };
         for (int32_t x = 0; x < wide; x += 8) {
-            const __m128i sp[2] = {_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x)),
-                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x + 4))};
-            const __m128i above = _mm_cmpgt_epi16(luma_sse2::Luma(luma_sse2::SplitChannels(sp[0], sp[1])), limit);
-            const __m128i takes[2] = {_mm_unpacklo_epi16(above, above), _mm_unpackhi_epi16(above, above)};
-            for (int h = 0; h < 2; ++h) {
-                __m128i* at = reinterpret_cast<__m128i*>(d + x + 4 * h);
-                const __m128i take = _mm_andnot_si128(alpha, takes[h]);
-                const __m128i mixed = MixBytes16(_mm_loadu_si128(at), sp[h], k);
-                _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(take, mixed), _mm_andnot_si128(take, sp[h])));
-            }
+            const __m128i sp0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+            const __m128i sp1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x + 4));
+            const __m128i above = _mm_cmpgt_epi16(luma_sse2::Luma(luma_sse2::SplitChannels(sp0, sp1)), limit);
+            four(d + x, sp0, _mm_unpacklo_epi16(above, above));
+            four(d + x + 4, sp1, _mm_unpackhi_epi16(above, above));
         }
     }
     SharpenPixelsFrom(source, destination, wide, sharpness, t);
