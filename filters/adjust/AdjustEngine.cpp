@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "filters/adjust/CurveTables.h"
 #include "host/ColorTables.h"
@@ -248,6 +251,134 @@ inline uint32_t AdjustPixelFast(const Prepared& t, uint32_t s, int32_t& y1)
     return (s & 0xFF000000u) | uint32_t(r4) << 16 | uint32_t(g4) << 8 | uint32_t(b4);
 }
 
+// The same steps over a block of pixels, one step at a time for the whole block: each loop has
+// short chains of lookups that overlap from pixel to pixel, where one pixel's whole chain would
+// keep the core waiting on its loads. The clamps and the packing into pixels run eight pixels at
+// a time with SSE2: an int16 sum saturated (adds) and then packed to bytes with unsigned
+// saturation (packus) is the sum clamped to 0..255.
+constexpr int32_t kBlock = 256;
+
+// Channel values of a block: the luma and the offsets from it, or (saturation) the mix terms.
+struct BlockLanes {
+    alignas(16) int16_t yy[kBlock];
+    alignas(16) int16_t a[kBlock], b[kBlock], c[kBlock];  // red, green, blue
+};
+
+// out[i] = clamp(base[i] + off[i]) for i < n (n a multiple of 8 with SSE2).
+inline void ClampSums(const int16_t* base, const int16_t* off, uint8_t* out, int32_t n)
+{
+#if defined(__SSE2__)
+    for (int32_t i = 0; i < n; i += 8) {
+        const __m128i sum = _mm_adds_epi16(_mm_load_si128(reinterpret_cast<const __m128i*>(base + i)),
+                                           _mm_load_si128(reinterpret_cast<const __m128i*>(off + i)));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(sum, sum));
+    }
+#else
+    for (int32_t i = 0; i < n; ++i)
+        out[i] = uint8_t(Clamp255(base[i] + off[i]));
+#endif
+}
+
+// d[i] = alpha of s[i] | clamp(base + r) << 16 | clamp(base + g) << 8 | clamp(base + b), with
+// base[i] per pixel.
+inline void PackSums(const int16_t* base, const int16_t* r, const int16_t* g, const int16_t* b, const uint32_t* s,
+                     uint32_t* d, int32_t n)
+{
+    int32_t i = 0;
+#if defined(__SSE2__)
+    const __m128i alphaMask = _mm_set1_epi32(int32_t(0xFF000000u));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i y = _mm_load_si128(reinterpret_cast<const __m128i*>(base + i));
+        const __m128i r8 = _mm_packus_epi16(_mm_adds_epi16(y, _mm_load_si128(reinterpret_cast<const __m128i*>(r + i))),
+                                            _mm_setzero_si128());
+        const __m128i g8 = _mm_packus_epi16(_mm_adds_epi16(y, _mm_load_si128(reinterpret_cast<const __m128i*>(g + i))),
+                                            _mm_setzero_si128());
+        const __m128i b8 = _mm_packus_epi16(_mm_adds_epi16(y, _mm_load_si128(reinterpret_cast<const __m128i*>(b + i))),
+                                            _mm_setzero_si128());
+        const __m128i bg = _mm_unpacklo_epi8(b8, g8);                    // B G pairs
+        const __m128i r0 = _mm_unpacklo_epi8(r8, _mm_setzero_si128());   // R 0 pairs
+        const __m128i lo = _mm_unpacklo_epi16(bg, r0), hi = _mm_unpackhi_epi16(bg, r0);
+        const __m128i s0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i s1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 4));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(lo, _mm_and_si128(s0, alphaMask)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 4), _mm_or_si128(hi, _mm_and_si128(s1, alphaMask)));
+    }
+#endif
+    for (; i < n; ++i)
+        d[i] = (s[i] & 0xFF000000u) | uint32_t(Clamp255(base[i] + r[i])) << 16 |
+               uint32_t(Clamp255(base[i] + g[i])) << 8 | uint32_t(Clamp255(base[i] + b[i]));
+}
+
+// The steps of AdjustPixelFast for n <= kBlock pixels; luma (when given) receives each Y1.
+template <int32_t Steps>
+void AdjustBlock(const Prepared& t, const uint32_t* s, uint32_t* d, int32_t n, uint8_t* luma)
+{
+    BlockLanes L;
+    const uint64_t* yuvOfRed = t.yuvOfRed;
+    const uint64_t* yuvOfGreen = t.yuvOfGreen;
+    const uint64_t* yuvOfBlue = t.yuvOfBlue;
+    const uint8_t* lumaCurve = t.curve[kCurveLuma];
+    // The block rounded up to whole groups of eight; the lanes past n hold zeros, which every
+    // step reads as a valid colour, and are never stored.
+    const int32_t n8 = (n + 7) & ~7;
+    for (int32_t i = n; i < n8; ++i)
+        L.yy[i] = L.a[i] = L.b[i] = L.c[i] = 0;
+    // Step 1-3: the luma and the colour rebuilt from it, as offsets from the luma.
+    {
+        const Prepared::TermPair* tabU = (Steps & kStepChroma) ? t.curvedU : t.plainU;
+        const Prepared::TermPair* tabV = (Steps & kStepChroma) ? t.curvedV : t.plainV;
+        for (int32_t i = 0; i < n; ++i) {
+            const uint32_t p = s[i];
+            const int32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            const uint64_t sum = yuvOfRed[r] + yuvOfGreen[g] + yuvOfBlue[b];
+            const int32_t yy = lumaCurve[sum & 0x1FFFFF];
+            L.yy[i] = int16_t(yy);
+            if (luma != nullptr)
+                luma[i] = uint8_t(yy);
+            if (Steps & kStepRebuild) {
+                const int32_t u = int32_t((sum >> 21) & 0x1FFFFF) - 768, v = int32_t(sum >> 42) - 768;
+                const Prepared::TermPair tu = tabU[u], tv = tabV[v];
+                L.a[i] = tv.first, L.b[i] = int16_t(tu.first + tv.second), L.c[i] = tu.second;
+            } else {
+                L.a[i] = int16_t(t.rgbOfRed[r] - yy), L.b[i] = int16_t(t.rgbOfGreen[g] - yy);
+                L.c[i] = int16_t(t.rgbOfBlue[b] - yy);
+            }
+        }
+    }
+    if (Steps & kStepRotate) {
+        alignas(16) uint8_t r2[kBlock], g2[kBlock], b2[kBlock];
+        ClampSums(L.yy, L.a, r2, n8);
+        ClampSums(L.yy, L.b, g2, n8);
+        ClampSums(L.yy, L.c, b2, n8);
+        const uint32_t* uvOfRed = t.uvOfRed;
+        const uint32_t* uvOfGreen = t.uvOfGreen;
+        const uint32_t* uvOfBlue = t.uvOfBlue;
+        const Prepared::TermPair* rotU = t.rotU;
+        const Prepared::TermPair* rotV = t.rotV;
+        const Prepared::TermPair* plainU = t.plainU;
+        const Prepared::TermPair* plainV = t.plainV;
+        for (int32_t i = 0; i < n; ++i) {
+            const uint32_t uv = uvOfRed[r2[i]] + uvOfGreen[g2[i]] + uvOfBlue[b2[i]];
+            const Prepared::TermPair pu = rotU[int32_t(uv & 0xFFFF) - 768], pv = rotV[int32_t(uv >> 16) - 768];
+            const Prepared::TermPair tu = plainU[pu.first + pv.first], tv = plainV[pu.second + pv.second];
+            L.a[i] = tv.first, L.b[i] = int16_t(tu.first + tv.second), L.c[i] = tu.second;
+        }
+    }
+    if (Steps & kStepSaturate) {
+        // The mix terms: satMix of each clamped channel over m = satMix[256 + Y1], both int16
+        // (a stored table can hold any), their sum saturated before the clamp.
+        const int32_t* satOf = t.satOf;
+        const int32_t* satMix = t.satMix;
+        for (int32_t i = 0; i < n; ++i) {
+            const int32_t yy = L.yy[i];
+            L.a[i] = int16_t(satOf[yy + L.a[i]]), L.b[i] = int16_t(satOf[yy + L.b[i]]);
+            L.c[i] = int16_t(satOf[yy + L.c[i]]);
+            L.yy[i] = int16_t(satMix[256 + yy]);
+        }
+    }
+    PackSums(L.yy, L.a, L.b, L.c, s, d, n);
+}
+
 // The picture area both maps have (the host's frames are always the same size).
 void CommonSize(const PixelMap& src, const PixelMap& dst, int32_t& w, int32_t& h)
 {
@@ -285,35 +416,54 @@ struct ColourCache {
     static uint32_t Slot(uint32_t colour) { return (colour * 2654435761u) >> (32 - kBits); }
 };
 
+// A colour's cache value: the adjusted colour, the adjusted luma in the top byte. Kept out of
+// the span's loop so that the loop's values stay in registers.
+template <int32_t Steps>
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+uint32_t CacheValue(const Prepared& t, uint32_t colour)
+{
+    int32_t y1;
+    const uint32_t v = AdjustPixelFast<Steps>(t, colour, y1);
+    return v | uint32_t(y1) << 24;
+}
+
 // One span of a row, through the cache when `cached`: the cached value keeps the adjusted
 // colour in its low 24 bits and the adjusted luma in its top byte, which `luma` receives per
-// pixel when given. Returns the number of pixels computed (cache misses).
-template <int32_t Steps>
+// pixel when Luma (the analysis mode). Returns the number of pixels computed (cache misses).
+template <int32_t Steps, bool Luma>
 int32_t AdjustSpan(const Prepared& t, const uint32_t* s, uint32_t* d, int32_t n, ColourCache& cache, bool cached,
                    uint8_t* luma)
 {
-    int32_t y1;
     if (!cached) {
-        for (int32_t x = 0; x < n; ++x) {
-            d[x] = (s[x] & 0xFF000000u) | AdjustPixelFast<Steps>(t, s[x] & 0x00FFFFFFu, y1);
-            if (luma != nullptr)
-                luma[x] = uint8_t(y1);
-        }
+        for (int32_t x = 0; x < n; x += kBlock)
+            AdjustBlock<Steps>(t, s + x, d + x, n - x < kBlock ? n - x : kBlock, Luma ? luma + x : nullptr);
         return n;
     }
+    if (n <= 0)
+        return 0;
+    // The pixel before (alpha included) and its result: a run of one pixel value (bars, flat
+    // areas, the steps of a ramp) costs one comparison and one store a pixel.
+    uint32_t runPixel = ~s[0], runOut = 0;
+    uint8_t runLuma = 0;
     int32_t misses = 0;
     for (int32_t x = 0; x < n; ++x) {
-        const uint32_t colour = s[x] & 0x00FFFFFFu;
-        const uint32_t slot = ColourCache::Slot(colour);
-        if (cache.key[slot] != colour) {
-            cache.key[slot] = colour;
-            cache.value[slot] = AdjustPixelFast<Steps>(t, colour, y1) | uint32_t(y1) << 24;
-            ++misses;
+        const uint32_t pixel = s[x];
+        if (pixel != runPixel) {
+            const uint32_t colour = pixel & 0x00FFFFFFu;
+            const uint32_t slot = ColourCache::Slot(colour);
+            if (cache.key[slot] != colour) {
+                cache.key[slot] = colour;
+                cache.value[slot] = CacheValue<Steps>(t, colour);
+                ++misses;
+            }
+            const uint32_t v = cache.value[slot];
+            runPixel = pixel, runOut = (pixel & 0xFF000000u) | (v & 0x00FFFFFFu), runLuma = uint8_t(v >> 24);
         }
-        const uint32_t v = cache.value[slot];
-        d[x] = (s[x] & 0xFF000000u) | (v & 0x00FFFFFFu);
-        if (luma != nullptr)
-            luma[x] = uint8_t(v >> 24);
+        d[x] = runOut;
+        if (Luma)
+            luma[x] = runLuma;
     }
     return misses;
 }
@@ -337,25 +487,58 @@ struct CachePolicy {
     }
 };
 
-// The cached, fused kernel with the record's steps fixed at compile time.
+// The cached, fused kernel with the record's steps fixed at compile time; with the per-pixel
+// luma for the analysis mode.
+template <bool Luma>
 SpanKernel PickSpanKernel(const Prepared& t)
 {
     const int32_t steps = (t.lumaIdentity && t.chromaIdentity ? 0 : kStepRebuild) |
                           (t.chromaIdentity ? 0 : kStepChroma) | (t.rotate ? kStepRotate : 0) |
                           (t.saturate ? kStepSaturate : 0);
     switch (steps) {
-    case 0: return AdjustSpan<0>;
-    case 1: return AdjustSpan<1>;
-    case 3: return AdjustSpan<3>;
-    case 4: return AdjustSpan<4>;
-    case 5: return AdjustSpan<5>;
-    case 7: return AdjustSpan<7>;
-    case 8: return AdjustSpan<8>;
-    case 9: return AdjustSpan<9>;
-    case 11: return AdjustSpan<11>;
-    case 12: return AdjustSpan<12>;
-    case 13: return AdjustSpan<13>;
-    default: return AdjustSpan<15>;  // 15; the chroma curve never comes without the rebuild
+    case 0: return AdjustSpan<0, Luma>;
+    case 1: return AdjustSpan<1, Luma>;
+    case 3: return AdjustSpan<3, Luma>;
+    case 4: return AdjustSpan<4, Luma>;
+    case 5: return AdjustSpan<5, Luma>;
+    case 7: return AdjustSpan<7, Luma>;
+    case 8: return AdjustSpan<8, Luma>;
+    case 9: return AdjustSpan<9, Luma>;
+    case 11: return AdjustSpan<11, Luma>;
+    case 12: return AdjustSpan<12, Luma>;
+    case 13: return AdjustSpan<13, Luma>;
+    default: return AdjustSpan<15, Luma>;  // 15; the chroma curve never comes without the rebuild
+    }
+}
+
+bool ChannelCurvesAreIdentity(const Prepared& t)
+{
+    for (int32_t i = 0; i < 256; ++i)
+        if (t.rgbOfRed[i] != i || t.rgbOfGreen[i] != i || t.rgbOfBlue[i] != i)
+            return false;
+    return true;
+}
+
+// Channel curves only: each channel's rgb[channel[c]] already in its place in the pixel word, so
+// a pixel is three lookups ORed over its alpha.
+//
+// Kept scalar: the vectoriser would move every index out of a vector register one at a time,
+// which costs more than the lookups themselves.
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("no-tree-vectorize")))
+#endif
+void AdjustRowsChannelCurves(const Prepared& t, const PixelMap& src, const PixelMap& dst, int32_t w, int32_t h)
+{
+    uint32_t red[256], green[256], blue[256];
+    for (int32_t i = 0; i < 256; ++i)
+        red[i] = uint32_t(t.rgbOfRed[i]) << 16, green[i] = uint32_t(t.rgbOfGreen[i]) << 8, blue[i] = t.rgbOfBlue[i];
+    for (int32_t y = 0; y < h; ++y) {
+        // The channels read as bytes (0 blue, 1 green, 2 red, 3 alpha): each is a table index as
+        // loaded, with no shifts or masks.
+        const uint8_t* s = src.RowBytes(y);
+        uint32_t* d = dst.Row(y);
+        for (int32_t x = 0; x < w; ++x, s += 4)
+            d[x] = uint32_t(s[3]) << 24 | red[s[2]] | green[s[1]] | blue[s[0]];
     }
 }
 
@@ -414,7 +597,7 @@ void AnalyseFrame(const Prepared& t, const PixelMap& src, const PixelMap& dst, i
 
     int32_t minR = 256, minG = 256, minB = 256, minY = 256, maxR = -1, maxG = -1, maxB = -1, maxY = -1;
     uint64_t sumR = 0, sumG = 0, sumB = 0, sumY = 0;
-    const SpanKernel kernel = PickSpanKernel(t);
+    const SpanKernel kernel = PickSpanKernel<true>(t);
     ColourCache cache;
     CachePolicy policy;
     constexpr int32_t kSpan = 1024;
@@ -505,23 +688,21 @@ void AdjustFrame(const PixelMap& src, const PixelMap& dst, const AdjustParams& p
         return;
     }
     if (!IsFastPath(t)) {
-        const SpanKernel kernel = PickSpanKernel(t);
+        const SpanKernel kernel = PickSpanKernel<false>(t);
         ColourCache cache;
         CachePolicy policy;
         for (int32_t y = 0; y < h; ++y)
             policy.Update(kernel(t, src.Row(y), dst.Row(y), w, cache, policy.cached, nullptr), w);
         return;
     }
-    // Channel curves only: three lookups per pixel.
-    for (int32_t y = 0; y < h; ++y) {
-        const uint32_t* s = src.Row(y);
-        uint32_t* d = dst.Row(y);
-        for (int32_t x = 0; x < w; ++x) {
-            const uint32_t v = s[x];
-            d[x] = (v & 0xFF000000u) | uint32_t(t.rgbOfRed[(v >> 16) & 0xFF]) << 16 |
-                   uint32_t(t.rgbOfGreen[(v >> 8) & 0xFF]) << 8 | t.rgbOfBlue[v & 0xFF];
-        }
+    if (ChannelCurvesAreIdentity(t)) {
+        // Every pixel comes out as it went in, alpha included.
+        for (int32_t y = 0; y < h; ++y)
+            if (dst.Row(y) != src.Row(y))
+                std::memmove(dst.Row(y), src.Row(y), size_t(w) * 4);
+        return;
     }
+    AdjustRowsChannelCurves(t, src, dst, w, h);
 }
 
 void AdjustFrameReference(const PixelMap& src, const PixelMap& dst, const AdjustParams& p)

@@ -159,178 +159,212 @@ int32_t SelectedBytes(int32_t mask, int32_t* bytes)
     return count;
 }
 
-// Two doubles operated on together: an SSE2 register where there is one (both builds have it),
-// else a pair. Each lane sees exactly the operations of the scalar steps, in the same order and
-// without contraction, so the lanes' results equal CausalStep's and AnticausalStep's.
-#if defined(__SSE2__)
-struct Pair {
-    __m128d v;
-    static Pair Of(double lo, double hi) { return {_mm_set_pd(hi, lo)}; }
-    static Pair Both(double x) { return {_mm_set1_pd(x)}; }
-    static Pair Load(const double* two) { return {_mm_loadu_pd(two)}; }
-    void Store(double* lo, double* hi) const
+// The block passes: kBlockLines lines of one direction filtered together. Their selected bytes are
+// laid out as `lanes` doubles per line position (lane = line * byteCount + byte), so that every
+// step of the recursions runs on whole vectors of independent lanes. Each lane sees exactly the
+// operations of CausalStep and AnticausalStep, in the same order and without contraction, and
+// P + Q is added in that order, so the lanes' bytes equal the plain loop's.
+constexpr int32_t kBlockLines = 4;
+
+// The byte values as doubles, so that reading a line converts nothing.
+struct ByteValues {
+    double v[256];
+    ByteValues()
     {
-        _mm_storel_pd(lo, v);
-        _mm_storeh_pd(hi, v);
+        for (int i = 0; i < 256; ++i)
+            v[i] = double(i);
     }
 };
-inline Pair operator+(Pair a, Pair b) { return {_mm_add_pd(a.v, b.v)}; }
-inline Pair operator-(Pair a, Pair b) { return {_mm_sub_pd(a.v, b.v)}; }
-inline Pair operator*(Pair a, Pair b) { return {_mm_mul_pd(a.v, b.v)}; }
-// BlurredByte of both lanes: held to 0..255 first (a NaN lane to 0: max returns its second
-// operand then), then truncated.
-inline void StoreBlurredBytes(Pair a, uint8_t* lo, uint8_t* hi)
+const ByteValues kByteValues;
+
+// The line buffers of one block, 32-byte aligned rows of `lanes` doubles (lanes is a multiple
+// of 4): x holds positions -4..count+3 (the outside samples repeat the end samples), p holds
+// P(-4)..P(count-1), ring the last eight Q, and out the bytes written, count rows of lanes.
+struct BlockBuffers {
+    std::vector<double> storage;
+    std::vector<int32_t> out;
+    double* x;
+    double* p;
+    double* ring;
+    BlockBuffers(int32_t longest, int32_t maxLanes)
+        : storage(size_t(maxLanes) * (size_t(longest) * 2 + 16 + 8) + 4), out(size_t(longest) * size_t(maxLanes))
+    {
+        double* base = storage.data();
+        while (reinterpret_cast<uintptr_t>(base) % 32 != 0)
+            ++base;
+        x = base;
+        p = x + size_t(maxLanes) * (size_t(longest) + 8);
+        ring = p + size_t(maxLanes) * (size_t(longest) + 4);
+    }
+};
+
+#define TW_INLINE inline __attribute__((always_inline))
+
+// Both recursions over one block held in `b` (x filled, positions 0..count-1), writing the
+// clamped, truncated P + Q of every lane to b.out. V is a vector of doubles, I of as many int32.
+template <class V, class I>
+TW_INLINE void SweepBlock(const DericheCoefficients& k, BlockBuffers& b, int32_t count, int32_t lanes)
 {
-    const __m128d held = _mm_min_pd(_mm_max_pd(a.v, _mm_setzero_pd()), _mm_set1_pd(255.0));
-    const __m128i t = _mm_cvttpd_epi32(held);
-    *lo = uint8_t(_mm_cvtsi128_si32(t));
-    *hi = uint8_t(_mm_cvtsi128_si32(_mm_srli_si128(t, 4)));
+    constexpr int32_t W = int32_t(sizeof(V) / sizeof(double));
+    auto all = [](double c) __attribute__((always_inline)) {
+        V v;
+        for (int32_t i = 0; i < W; ++i)
+            v[i] = c;
+        return v;
+    };
+    auto at = [](const double* ptr) __attribute__((always_inline)) { return *reinterpret_cast<const V*>(ptr); };
+    const V n0 = all(k.causalNum[0]), n1 = all(k.causalNum[1]), n2 = all(k.causalNum[2]), n3 = all(k.causalNum[3]);
+    const V m1 = all(k.anticausalNum[1]), m2 = all(k.anticausalNum[2]), m3 = all(k.anticausalNum[3]),
+            m4 = all(k.anticausalNum[4]);
+    const V d1 = all(k.den[1]), d2 = all(k.den[2]), d3 = all(k.den[3]), d4 = all(k.den[4]);
+    const V causalGain = all(k.causalGain), anticausalGain = all(k.anticausalGain);
+    const V zero = all(0.0), top = all(255.0);
+    const size_t L = size_t(lanes);
+    double* const x = b.x + 4 * L;  // x + j * L = position j
+    double* const p = b.p + 4 * L;
+    // The start states: samples and past outputs beyond the ends.
+    for (size_t l = 0; l < L; l += W) {
+        const V first = at(x + l), last = at(x + size_t(count - 1) * L + l);
+        const V pFirst = first * causalGain, qLast = last * anticausalGain;
+        for (int32_t h = 1; h <= 4; ++h) {
+            *reinterpret_cast<V*>(x - size_t(h) * L + l) = first;
+            *reinterpret_cast<V*>(p - size_t(h) * L + l) = pFirst;
+            *reinterpret_cast<V*>(x + size_t(count - 1 + h) * L + l) = last;
+            *reinterpret_cast<V*>(b.ring + size_t((count - 1 + h) & 7) * L + l) = qLast;
+        }
+    }
+    for (int32_t j = 0; j < count; ++j) {
+        const double* x0 = x + size_t(j) * L;
+        double* p0 = p + size_t(j) * L;
+        for (size_t l = 0; l < L; l += W) {
+            const V v = (((at(x0 + l) * n0 + at(x0 - L + l) * n1) + at(x0 - 2 * L + l) * n2) + at(x0 - 3 * L + l) * n3) -
+                        (((at(p0 - 4 * L + l) * d4 + at(p0 - 3 * L + l) * d3) + at(p0 - 2 * L + l) * d2) +
+                         at(p0 - L + l) * d1);
+            *reinterpret_cast<V*>(p0 + l) = v;
+        }
+    }
+    for (int32_t i = count - 1; i >= 0; --i) {
+        const double* x1 = x + size_t(i + 1) * L;
+        const double* q1 = b.ring + size_t((i + 1) & 7) * L;
+        const double* q2 = b.ring + size_t((i + 2) & 7) * L;
+        const double* q3 = b.ring + size_t((i + 3) & 7) * L;
+        const double* q4 = b.ring + size_t((i + 4) & 7) * L;
+        double* q0 = b.ring + size_t(i & 7) * L;
+        const double* p0 = p + size_t(i) * L;
+        int32_t* out = b.out.data() + size_t(i) * L;
+        for (size_t l = 0; l < L; l += W) {
+            const V q = (((at(x1 + l) * m1 + at(x1 + L + l) * m2) + at(x1 + 2 * L + l) * m3) + at(x1 + 3 * L + l) * m4) -
+                        (((at(q4 + l) * d4 + at(q3 + l) * d3) + at(q2 + l) * d2) + at(q1 + l) * d1);
+            *reinterpret_cast<V*>(q0 + l) = q;
+            const V sum = at(p0 + l) + q;
+            // BlurredByte of every lane (a NaN lane fails both tests and gives 0).
+            const V held = sum >= top ? top : (sum > zero ? sum : zero);
+            const I bytes = __builtin_convertvector(held, I);
+            std::memcpy(out + l, &bytes, sizeof bytes);
+        }
+    }
 }
-#else
-struct Pair {
-    double lo, hi;
-    static Pair Of(double l, double h) { return {l, h}; }
-    static Pair Both(double x) { return {x, x}; }
-    static Pair Load(const double* two) { return {two[0], two[1]}; }
-    void Store(double* l, double* h) const
-    {
-        *l = lo;
-        *h = hi;
-    }
-};
-inline Pair operator+(Pair a, Pair b) { return {a.lo + b.lo, a.hi + b.hi}; }
-inline Pair operator-(Pair a, Pair b) { return {a.lo - b.lo, a.hi - b.hi}; }
-inline Pair operator*(Pair a, Pair b) { return {a.lo * b.lo, a.hi * b.hi}; }
-inline void StoreBlurredBytes(Pair a, uint8_t* lo, uint8_t* hi)
+
+typedef double Doubles2 __attribute__((vector_size(16)));
+typedef int32_t Ints2 __attribute__((vector_size(8)));
+typedef double Doubles4 __attribute__((vector_size(32)));
+typedef int32_t Ints4 __attribute__((vector_size(16)));
+
+void SweepBlock2(const DericheCoefficients& k, BlockBuffers& b, int32_t count, int32_t lanes)
 {
-    *lo = uint8_t(blur_detail::BlurredByte(a.lo));
-    *hi = uint8_t(blur_detail::BlurredByte(a.hi));
+    SweepBlock<Doubles2, Ints2>(k, b, count, lanes);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+#define TW_BLUR_HAS_AVX2 1
+__attribute__((target("avx2"))) void SweepBlock4(const DericheCoefficients& k, BlockBuffers& b, int32_t count,
+                                                 int32_t lanes)
+{
+    SweepBlock<Doubles4, Ints4>(k, b, count, lanes);
 }
 #endif
 
-// Several lines of one direction filtered together, two line bytes per Pair: element e =
-// (line l, selected byte b), e = l * byteCount + b, keeps its own state and runs exactly the
-// steps of FilterLineByte, in one sweep for both recursions. The lines are read in place (`in[l]`
-// = the line's first pixel, `inStep` bytes from one pixel to the next) and each element's bytes
-// are written in place (`out[l]`, `outStep`): only the selected bytes are written, so the others
-// must already hold the frame's bytes.
-//
-// Position j's sum P(j) + Q(j) is complete at the later of the steps j and L-1-j, so the sweep's
-// first half keeps the value it computes first (P for the first half of the line, Q for the
-// second) and its second half writes both positions it reaches. Every sample is read, at both
-// of its steps, before its position is written, so the lines may be the destination's own.
-constexpr int32_t kRowBlock = 2;     // rows filtered together
-constexpr int32_t kColumnBlock = 4;  // columns filtered together (they share each row's cache lines)
-constexpr int32_t kBlockElements = 4 * (kRowBlock > kColumnBlock ? kRowBlock : kColumnBlock);
+using SweepFunction = void (*)(const DericheCoefficients&, BlockBuffers&, int32_t, int32_t);
 
-struct PairState {
-    Pair cx1, cx2, cx3, cp1, cp2, cp3, cp4;
-    Pair ax1, ax2, ax3, ax4, aq1, aq2, aq3, aq4;
-};
-
-void FilterLineBlock(const DericheCoefficients& k, const uint8_t* const* in, ptrdiff_t inStep,
-                     uint8_t* const* out, ptrdiff_t outStep, int32_t lines, int32_t count, const int32_t* bytes,
-                     int32_t byteCount, double* firstHalf)
+SweepFunction SweepFor(blur_detail::BlurKernel kernel)
 {
-    const uint8_t* from[kBlockElements + 1];
-    uint8_t* to[kBlockElements + 1];
-    int32_t elements = 0;
-    for (int32_t l = 0; l < lines; ++l)
-        for (int32_t b = 0; b < byteCount; ++b) {
-            from[elements] = in[l] + bytes[b];
-            to[elements] = out[l] + bytes[b];
-            ++elements;
-        }
-    // An odd count: the last pair's high lane repeats the last element and writes nowhere.
-    uint8_t spareByte[2];
-    from[elements] = from[elements - 1];
-    to[elements] = nullptr;
-    const int32_t pairs = (elements + 1) / 2;
+#if defined(TW_BLUR_HAS_AVX2)
+    if (kernel == blur_detail::BlurKernel::kAvx2)
+        return SweepBlock4;
+#endif
+    return SweepBlock2;
+}
 
-    const Pair n0 = Pair::Both(k.causalNum[0]), n1 = Pair::Both(k.causalNum[1]), n2 = Pair::Both(k.causalNum[2]),
-               n3 = Pair::Both(k.causalNum[3]);
-    const Pair m1 = Pair::Both(k.anticausalNum[1]), m2 = Pair::Both(k.anticausalNum[2]),
-               m3 = Pair::Both(k.anticausalNum[3]), m4 = Pair::Both(k.anticausalNum[4]);
-    const Pair d1 = Pair::Both(k.den[1]), d2 = Pair::Both(k.den[2]), d3 = Pair::Both(k.den[3]),
-               d4 = Pair::Both(k.den[4]);
-    const ptrdiff_t lastIn = ptrdiff_t(count - 1) * inStep;
-    // One pair of elements through the whole line at a time, so that its state stays in
-    // registers; the elements are independent, so the order does not change a result.
-    for (int32_t v = 0; v < pairs; ++v) {
-        const uint8_t* lo = from[2 * v];
-        const uint8_t* hi = from[2 * v + 1];
-        uint8_t* outLo = to[2 * v];
-        uint8_t* outHi = to[2 * v + 1];
-        const ptrdiff_t hiStep = outHi != nullptr ? outStep : 0;
-        if (outHi == nullptr)
-            outHi = spareByte;
-        PairState s;
-        const Pair x0 = Pair::Of(lo[0], hi[0]), xl = Pair::Of(lo[lastIn], hi[lastIn]);
-        s.cx1 = s.cx2 = s.cx3 = x0;
-        s.cp1 = s.cp2 = s.cp3 = s.cp4 = x0 * Pair::Both(k.causalGain);
-        s.ax1 = s.ax2 = s.ax3 = s.ax4 = xl;
-        s.aq1 = s.aq2 = s.aq3 = s.aq4 = xl * Pair::Both(k.anticausalGain);
-        double* kept = firstHalf;  // two doubles per position
-        for (int32_t j = 0; j < count; ++j) {
-            const int32_t i = count - 1 - j;
-            const Pair x = Pair::Of(lo[j * inStep], hi[j * inStep]);
-            const Pair xi = Pair::Of(lo[i * inStep], hi[i * inStep]);
-            const Pair p = (((x * n0 + s.cx1 * n1) + s.cx2 * n2) + s.cx3 * n3) -
-                           (((s.cp4 * d4 + s.cp3 * d3) + s.cp2 * d2) + s.cp1 * d1);
-            s.cx3 = s.cx2;
-            s.cx2 = s.cx1;
-            s.cx1 = x;
-            s.cp4 = s.cp3;
-            s.cp3 = s.cp2;
-            s.cp2 = s.cp1;
-            s.cp1 = p;
-            const Pair q = (((s.ax1 * m1 + s.ax2 * m2) + s.ax3 * m3) + s.ax4 * m4) -
-                           (((s.aq4 * d4 + s.aq3 * d3) + s.aq2 * d2) + s.aq1 * d1);
-            s.ax4 = s.ax3;
-            s.ax3 = s.ax2;
-            s.ax2 = s.ax1;
-            s.ax1 = xi;
-            s.aq4 = s.aq3;
-            s.aq3 = s.aq2;
-            s.aq2 = s.aq1;
-            s.aq1 = q;
-            if (j < i) {
-                p.Store(&kept[2 * j], &kept[2 * j + 1]);
-                q.Store(&kept[2 * i], &kept[2 * i + 1]);
-            } else if (j == i) {
-                StoreBlurredBytes(p + q, &outLo[j * outStep], &outHi[j * hiStep]);
-            } else {
-                // P(j) + Q(j) and P(i) + Q(i), each added in that order, as the plain loop does.
-                StoreBlurredBytes(p + Pair::Load(&kept[2 * j]), &outLo[j * outStep], &outHi[j * hiStep]);
-                StoreBlurredBytes(Pair::Load(&kept[2 * i]) + q, &outLo[i * outStep], &outHi[i * hiStep]);
-            }
+// One block of `lines` (1..kBlockLines) lines of `count` pixels, BC selected bytes at bit
+// positions shift[]: line l's pixels are read from in[l] on, `inStep` bytes apart, and written
+// from out[l] on, `outStep` bytes apart, their other bytes kept. The block is read whole before
+// any pixel is written, so the lines may be the destination's own. The lanes of missing lines
+// repeat the first line and are not written.
+template <int32_t BC>
+void FilterBlock(SweepFunction sweep, const DericheCoefficients& k, BlockBuffers& b, int32_t count, int32_t lines,
+                 const uint8_t* const* in, ptrdiff_t inStep, uint8_t* const* out, ptrdiff_t outStep,
+                 const int32_t* shift)
+{
+    constexpr int32_t lanes = kBlockLines * BC;
+    uint32_t keep = 0xFFFFFFFFu;
+    for (int32_t c = 0; c < BC; ++c)
+        keep &= ~(0xFFu << shift[c]);
+    const uint8_t* from[kBlockLines];
+    for (int32_t l = 0; l < kBlockLines; ++l)
+        from[l] = in[l < lines ? l : 0];
+    double* row = b.x + 4 * lanes;
+    for (int32_t j = 0; j < count; ++j, row += lanes)
+        for (int32_t l = 0; l < kBlockLines; ++l) {
+            uint32_t pixel;
+            std::memcpy(&pixel, from[l] + ptrdiff_t(j) * inStep, 4);
+            for (int32_t c = 0; c < BC; ++c)
+                row[l * BC + c] = kByteValues.v[(pixel >> shift[c]) & 0xFFu];
         }
-    }
+    sweep(k, b, count, lanes);
+    const int32_t* bytes = b.out.data();
+    for (int32_t j = 0; j < count; ++j, bytes += lanes)
+        for (int32_t l = 0; l < lines; ++l) {
+            uint32_t pixel;
+            std::memcpy(&pixel, from[l] + ptrdiff_t(j) * inStep, 4);
+            pixel &= keep;
+            for (int32_t c = 0; c < BC; ++c)
+                pixel |= uint32_t(bytes[l * BC + c]) << shift[c];
+            std::memcpy(out[l] + ptrdiff_t(j) * outStep, &pixel, 4);
+        }
 }
 
 // The two passes over `read` into `destination` (which may be the same frame): rows in blocks of
-// kRowBlock rows, then columns in blocks of kColumnBlock columns.
-void BlurPasses(const PixelMap& read, const PixelMap& destination, int32_t mask, const DericheCoefficients& k,
-                bool horizontal, bool vertical)
+// kBlockLines rows, then columns in blocks of kBlockLines columns.
+void BlurPassesWith(SweepFunction sweep, const PixelMap& read, const PixelMap& destination, int32_t mask,
+                    const DericheCoefficients& k, bool horizontal, bool vertical)
 {
     int32_t bytes[4];
     const int32_t byteCount = SelectedBytes(mask, bytes);
+    int32_t shift[4];
+    for (int32_t c = 0; c < byteCount; ++c)
+        shift[c] = 8 * bytes[c];
     const int32_t longest = read.width > read.height ? read.width : read.height;
-    std::vector<double> kept(size_t(longest) * 2);
-    const uint8_t* in[kBlockElements];
-    uint8_t* out[kBlockElements];
+    BlockBuffers b(longest, kBlockLines * byteCount);
+    auto block = [&](int32_t count, int32_t lines, const uint8_t* const* in, ptrdiff_t inStep, uint8_t* const* out,
+                     ptrdiff_t outStep) {
+        switch (byteCount) {
+        case 1: FilterBlock<1>(sweep, k, b, count, lines, in, inStep, out, outStep, shift); break;
+        case 2: FilterBlock<2>(sweep, k, b, count, lines, in, inStep, out, outStep, shift); break;
+        case 3: FilterBlock<3>(sweep, k, b, count, lines, in, inStep, out, outStep, shift); break;
+        default: FilterBlock<4>(sweep, k, b, count, lines, in, inStep, out, outStep, shift); break;
+        }
+    };
+    const uint8_t* in[kBlockLines];
+    uint8_t* out[kBlockLines];
     const PixelMap* from = &read;
     if (horizontal) {
-        for (int32_t y0 = 0; y0 < read.height; y0 += kRowBlock) {
-            const int32_t lines = read.height - y0 < kRowBlock ? read.height - y0 : kRowBlock;
+        for (int32_t y0 = 0; y0 < read.height; y0 += kBlockLines) {
+            const int32_t lines = read.height - y0 < kBlockLines ? read.height - y0 : kBlockLines;
             for (int32_t l = 0; l < lines; ++l) {
                 in[l] = from->RowBytes(y0 + l);
                 out[l] = destination.RowBytes(y0 + l);
-                // The bytes the choice does not filter come from the frame read.
-                if (in[l] != out[l])
-                    std::memcpy(out[l], in[l], size_t(read.width) * 4);
             }
-            FilterLineBlock(k, in, 4, out, 4, lines, read.width, bytes, byteCount, kept.data());
+            block(read.width, lines, in, 4, out, 4);
         }
         from = &destination;
     }
@@ -338,17 +372,25 @@ void BlurPasses(const PixelMap& read, const PixelMap& destination, int32_t mask,
         // One pixel to the next down a column, in bytes (negative: rows are stored bottom-up).
         const ptrdiff_t inDown = read.height > 1 ? from->RowBytes(1) - from->RowBytes(0) : 0;
         const ptrdiff_t outDown = read.height > 1 ? destination.RowBytes(1) - destination.RowBytes(0) : 0;
-        if (from != &destination)
-            CopyFrameRows(*from, destination);
-        for (int32_t x0 = 0; x0 < read.width; x0 += kColumnBlock) {
-            const int32_t lines = read.width - x0 < kColumnBlock ? read.width - x0 : kColumnBlock;
+        for (int32_t x0 = 0; x0 < read.width; x0 += kBlockLines) {
+            const int32_t lines = read.width - x0 < kBlockLines ? read.width - x0 : kBlockLines;
             for (int32_t l = 0; l < lines; ++l) {
                 in[l] = from->RowBytes(0) + size_t(x0 + l) * 4;
                 out[l] = destination.RowBytes(0) + size_t(x0 + l) * 4;
             }
-            FilterLineBlock(k, in, inDown, out, outDown, lines, read.height, bytes, byteCount, kept.data());
+            block(read.height, lines, in, inDown, out, outDown);
         }
     }
+}
+
+blur_detail::BlurKernel FastestKernel()
+{
+#if defined(TW_BLUR_HAS_AVX2)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2"))
+        return blur_detail::BlurKernel::kAvx2;
+#endif
+    return blur_detail::BlurKernel::kSse2;
 }
 
 // While the passes run, values below the smallest normal double are taken as 0: the decaying
@@ -400,10 +442,25 @@ void BlurFrame(const PixelMap& source, const PixelMap& destination, int32_t radi
 void GaussianBlurFrame(const PixelMap& source, const PixelMap& destination, int32_t radius, int32_t channels,
                        bool horizontal, bool vertical)
 {
-    BlurFrame(source, destination, radius, channels, horizontal, vertical, BlurPasses);
+    static const blur_detail::BlurKernel fastest = FastestKernel();
+    blur_detail::GaussianBlurFrameWith(fastest, source, destination, radius, channels, horizontal, vertical);
 }
 
 namespace blur_detail {
+
+bool KernelAvailable(BlurKernel kernel)
+{
+    return kernel == BlurKernel::kSse2 || FastestKernel() == kernel;
+}
+
+void GaussianBlurFrameWith(BlurKernel kernel, const PixelMap& source, const PixelMap& destination, int32_t radius,
+                           int32_t channels, bool horizontal, bool vertical)
+{
+    const SweepFunction sweep = SweepFor(kernel);
+    BlurFrame(source, destination, radius, channels, horizontal, vertical,
+              [sweep](const PixelMap& read, const PixelMap& dst, int32_t mask, const DericheCoefficients& k,
+                      bool h, bool v) { BlurPassesWith(sweep, read, dst, mask, k, h, v); });
+}
 
 void FilterLineByte(const DericheCoefficients& k, const uint32_t* line, int32_t count, int32_t c, double* causal,
                     double* anticausal)

@@ -49,8 +49,15 @@ inline uint32_t BlurredByte(double v)
     return v >= 255.0 ? 255u : v > 0.0 ? uint32_t(v) : 0u;
 }
 
+// The block passes' vector width: two doubles (SSE2, every build) or four (AVX2, where the
+// processor has it). GaussianBlurFrame takes the widest available.
+enum class BlurKernel { kSse2, kAvx2 };
+bool KernelAvailable(BlurKernel kernel);
+void GaussianBlurFrameWith(BlurKernel kernel, const PixelMap& source, const PixelMap& destination, int32_t radius,
+                           int32_t channels, bool horizontal, bool vertical);
+
 // The plain frame loop (each line copied, filtered and merged one at a time) that the faster
-// column pass of GaussianBlurFrame must match byte for byte.
+// block passes of GaussianBlurFrame must match byte for byte.
 void GaussianBlurFrameReference(const PixelMap& source, const PixelMap& destination, int32_t radius,
                                 int32_t channels, bool horizontal, bool vertical);
 

@@ -36,6 +36,12 @@ uint8_t LimitPixelPal(int16_t& r, int16_t& g, int16_t& b, int16_t& y, const uint
 void LimitGamutFrame(const PixelMap& src, const PixelMap& dst, const GamutParams& p, const GamutAnalysis* analysis,
                      SampleStatistics* stats, int32_t white, int32_t black, int32_t blackSetting);
 
+// The plain pass one pixel after another through the limiter: the reference that the faster
+// plain pass of LimitGamutFrame (inside-gamut cells, runs of one colour, SSE2) must match byte
+// for byte.
+void LimitGamutFramePlain(const PixelMap& src, const PixelMap& dst, const GamutParams& p, int32_t white, int32_t black,
+                          int32_t blackSetting);
+
 // The sample tool's colour through the limiter: sampleResult, sampleIre and sampleOutOfGamut.
 void ProcessSample(SampleStatistics& stats, const GamutParams& p, int32_t white, int32_t black, int32_t blackSetting);
 

@@ -64,25 +64,32 @@ TEST(AdjustEngine, OnePixelCases)
 }
 
 // Random frames plus the corners of the colour cube, source and destination with different row
-// padding: the fast loops (fused tables, colour cache, steps fixed per record) give the
-// reference's bytes, and the analysis mode the plain mode's.
+// padding: the fast loops (identity copy, channel tables, fused tables, colour cache, steps fixed
+// per record) give the reference's bytes, in place too, and the analysis mode the plain mode's.
 TEST(AdjustEngine, FastLoopsMatchTheReference)
 {
-    const int w = 61, h = 7;
+    const int w = 61, h = 10;
     std::mt19937 rng(12345);
     std::vector<uint32_t> srcStore(size_t((w + 3) * h)), dstStore(size_t((w + 9) * h)), refStore(dstStore.size()),
         anaStore(dstStore.size());
     // Random colours, then rows from a small palette with random alpha, so that the fast loops'
-    // colour cache is both missed and hit (and its slots reused by other colours).
+    // colour cache is both missed and hit (and its slots reused by other colours), then runs of
+    // one pixel value of 1 to 8 pixels, some of them one colour with two alphas.
     const uint32_t palette[] = {uint32_t(rng()), uint32_t(rng()), uint32_t(rng()), uint32_t(rng()), uint32_t(rng())};
-    for (size_t i = 0; i < srcStore.size(); ++i)
-        srcStore[i] = i < srcStore.size() / 2 ? uint32_t(rng()) : (palette[rng() % 5] & 0x00FFFFFFu) | uint32_t(rng() << 24);
+    const size_t third = srcStore.size() / 3;
+    for (size_t i = 0; i < 2 * third; ++i)
+        srcStore[i] = i < third ? uint32_t(rng()) : (palette[rng() % 5] & 0x00FFFFFFu) | uint32_t(rng() << 24);
+    for (size_t i = 2 * third; i < srcStore.size();) {
+        const uint32_t pixel = palette[rng() % 5] ^ (rng() % 2 == 0 ? 0u : 0x80000000u);
+        for (size_t run = 1 + rng() % 8; run > 0 && i < srcStore.size(); --run)
+            srcStore[i++] = pixel;
+    }
     const uint32_t corners[] = {Rgb(0, 0, 0), Rgb(255, 255, 255), Rgb(255, 0, 0), Rgb(0, 255, 0), Rgb(0, 0, 255),
                                 Rgb(255, 255, 0), Rgb(0, 255, 255), Rgb(255, 0, 255)};
     std::memcpy(srcStore.data(), corners, sizeof corners);
     auto map = [h](std::vector<uint32_t>& store, int stride) {
         PixelMap m;
-        m.width = 61, m.height = h, m.rowBytes = stride * 4;
+        m.width = w, m.height = h, m.rowBytes = stride * 4;
         m.pixels = reinterpret_cast<uint8_t*>(store.data());
         return m;
     };
@@ -115,10 +122,41 @@ TEST(AdjustEngine, FastLoopsMatchTheReference)
         AdjustAnalysis a;
         a.stats = &stats;
         AdjustFrame(src, ana, p, &a, 255, 0, 0);
+        // In place: every loop reads a pixel before it writes it.
+        std::vector<uint32_t> sameStore = srcStore;
+        const PixelMap same = map(sameStore, w + 3);
+        AdjustFrame(same, same, p, nullptr, 255, 0, 0);
         for (int y = 0; y < h; ++y) {
             ASSERT_EQ(std::memcmp(dst.Row(y), ref.Row(y), size_t(w) * 4), 0) << "settings " << k << " row " << y;
             ASSERT_EQ(std::memcmp(ana.Row(y), ref.Row(y), size_t(w) * 4), 0) << "settings " << k << " row " << y;
+            ASSERT_EQ(std::memcmp(same.Row(y), ref.Row(y), size_t(w) * 4), 0) << "settings " << k << " row " << y;
         }
+        // The frame's statistics from whichever loop ran equal those gathered pixel by pixel
+        // (one-pixel frames): the extremes of the colours and of the luma's IRE, the average
+        // colour from the reference's bytes.
+        int32_t lo[4] = {256, 256, 256, 256}, hi[4] = {-1, -1, -1, -1};
+        uint32_t sum[3] = {0, 0, 0};
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                Frame one(1, 1, src.Row(y)[x]), oneOut(1, 1);
+                SampleStatistics single{};
+                AdjustAnalysis oneA;
+                oneA.stats = &single;
+                AdjustFrame(one.View(), oneOut.View(), p, &oneA, 255, 0, 0);
+                const int32_t v[4] = {single.minColor[1], single.minColor[2], single.minColor[3], single.minIre};
+                for (int c = 0; c < 4; ++c)
+                    lo[c] = v[c] < lo[c] ? v[c] : lo[c], hi[c] = v[c] > hi[c] ? v[c] : hi[c];
+                const uint32_t out = ref.Row(y)[x];
+                sum[0] += (out >> 16) & 0xFF, sum[1] += (out >> 8) & 0xFF, sum[2] += out & 0xFF;
+            }
+        const int32_t got[][4] = {{stats.minColor[1], stats.minColor[2], stats.minColor[3], stats.minIre},
+                                  {stats.maxColor[1], stats.maxColor[2], stats.maxColor[3], stats.maxIre}};
+        for (int c = 0; c < 4; ++c) {
+            EXPECT_EQ(got[0][c], lo[c]) << "settings " << k << " minimum " << c;
+            EXPECT_EQ(got[1][c], hi[c]) << "settings " << k << " maximum " << c;
+        }
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(stats.avgColor[1 + c], sum[c] / uint32_t(w * h)) << "settings " << k << " average " << c;
     }
 }
 

@@ -218,7 +218,12 @@ TEST(BlurFrame, BlockPassesMatchThePlainLoop)
 {
     const struct {
         int32_t w, h, pad;
-    } sizes[] = {{1, 1, 0}, {1, 9, 1}, {9, 1, 0}, {8, 8, 0}, {17, 13, 3}, {35, 4, 0}};
+    } sizes[] = {{1, 1, 0}, {1, 9, 1}, {9, 1, 0}, {8, 8, 0}, {17, 13, 3}, {35, 4, 0}, {6, 23, 2}};
+    // Every vector width this processor runs (the two-double one always).
+    std::vector<blur_detail::BlurKernel> kernels;
+    for (blur_detail::BlurKernel kernel : {blur_detail::BlurKernel::kSse2, blur_detail::BlurKernel::kAvx2})
+        if (blur_detail::KernelAvailable(kernel))
+            kernels.push_back(kernel);
     uint32_t seed = 10;
     for (const auto& s : sizes)
         for (int contents = 0; contents < 2; ++contents) {
@@ -226,13 +231,18 @@ TEST(BlurFrame, BlockPassesMatchThePlainLoop)
             for (int32_t channels = 1; channels <= 8; ++channels)
                 for (int dirs = 1; dirs < 4; ++dirs)
                     for (int32_t radius : {1, 15, 120, 2000}) {
-                        TestFrame fast(s.w, s.h, 1), plain(s.w, s.h, 2);
-                        GaussianBlurFrame(src.View(), fast.View(), radius, channels, dirs & 1, dirs & 2);
+                        TestFrame plain(s.w, s.h, 2);
                         blur_detail::GaussianBlurFrameReference(src.View(), plain.View(), radius, channels, dirs & 1,
                                                                 dirs & 2);
-                        ASSERT_TRUE(fast.SamePixels(plain)) << s.w << "x" << s.h << " channels " << channels
-                                                            << " dirs " << dirs << " radius " << radius;
-                        ASSERT_TRUE(fast.PaddingIntact());
+                        for (blur_detail::BlurKernel kernel : kernels) {
+                            TestFrame fast(s.w, s.h, 1);
+                            blur_detail::GaussianBlurFrameWith(kernel, src.View(), fast.View(), radius, channels,
+                                                               dirs & 1, dirs & 2);
+                            ASSERT_TRUE(fast.SamePixels(plain))
+                                << s.w << "x" << s.h << " channels " << channels << " dirs " << dirs << " radius "
+                                << radius << " kernel " << int(kernel);
+                            ASSERT_TRUE(fast.PaddingIntact());
+                        }
                     }
         }
 }

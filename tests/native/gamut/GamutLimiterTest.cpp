@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "filters/gamut/GamutLimiter.h"
@@ -326,6 +327,113 @@ TEST(GamutLimitFrame, EachMapWithItsOwnStrideOverTheSmallerSize)
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 3; ++x)
             EXPECT_EQ(dst.At(x, y), x < 2 && y < 2 ? Pixel(210, 210, 0) : 0x12345678u) << x << "," << y;
+}
+
+// A bottom-up map over owned words whose rows are `pad` pixels longer than the picture, the
+// padding filled so that a write past the picture shows.
+struct PaddedMap {
+    std::vector<uint32_t> words;
+    PixelMap map;
+    PaddedMap(int32_t w, int32_t h, int32_t pad, uint32_t fill) : words(size_t(w + pad) * size_t(h), fill)
+    {
+        map.width = w, map.height = h, map.rowBytes = (w + pad) * 4;
+        map.pixels = reinterpret_cast<uint8_t*>(words.data());
+    }
+};
+
+// The faster plain pass against the pixel-by-pixel reference, over every limiter form, levels
+// that give the usual limits, limits at the edges of the code range and none at all, on frames
+// that reach every branch of the fast loop: random colours (every cell, few runs), the corners
+// of every 8 x 8 x 8 colour cell (where a cell's bound is tight), runs of random length crossing
+// the four-pixel blocks and the rows, and the test clip at an odd size.
+TEST(GamutLimitFrame, FastPlainPassMatchesThePlainLoop)
+{
+    struct Levels {
+        int32_t mcl, white, black, blackSetting;
+    } levels[] = {
+        {110, 255, 0, 0}, {100, 255, 0, 0}, {90, 255, 0, 0},    {130, 255, 0, 0}, {100, 235, 16, 200},
+        {110, 235, 16, 0}, {0, 255, 0, 0},  {100000, 255, 0, 0}, {-500, 255, 0, 0}, {110, 40, 40, 0},
+        {110, 255, 200, 0}, {110, 255, 0, 100},  // the last: no limits at all
+    };
+    std::mt19937 rng(20261227);
+    std::vector<std::vector<uint32_t>> pictures;  // each picture's pixels, top row first
+    std::vector<std::pair<int32_t, int32_t>> sizes;
+    {
+        const int32_t w = 67, h = 23;
+        std::vector<uint32_t> px(size_t(w) * h);
+        for (uint32_t& v : px)
+            v = uint32_t(rng());
+        pictures.push_back(px), sizes.push_back({w, h});
+    }
+    {
+        // Channel values 8k and 8k + 7, the two ends of each cell, in every combination.
+        std::vector<uint32_t> values;
+        for (uint32_t k = 0; k < 32; ++k)
+            values.insert(values.end(), {8 * k, 8 * k + 7});
+        std::vector<uint32_t> px;
+        for (uint32_t r : values)
+            for (uint32_t g : values)
+                for (uint32_t b : values)
+                    px.push_back((uint32_t(rng()) & 0xFF000000u) | (r << 16) | (g << 8) | b);
+        pictures.push_back(px), sizes.push_back({1024, int32_t(px.size() / 1024)});
+    }
+    {
+        const int32_t w = 61, h = 41;
+        std::vector<uint32_t> px;
+        while (px.size() < size_t(w) * h) {
+            const uint32_t v = uint32_t(rng());
+            px.insert(px.end(), 1 + rng() % 11, v);
+        }
+        px.resize(size_t(w) * h);
+        pictures.push_back(px), sizes.push_back({w, h});
+    }
+    {
+        const Frame clip = MakeTestFrame(203, 97, 5);
+        std::vector<uint32_t> px;
+        for (int32_t y = 0; y < clip.Height(); ++y)
+            for (int32_t x = 0; x < clip.Width(); ++x)
+                px.push_back(clip.At(x, y));
+        pictures.push_back(px), sizes.push_back({clip.Width(), clip.Height()});
+    }
+
+    // Each setting over every picture in turn: the fast pass's table of cells is built for a
+    // setting's first picture and reused for the others.
+    std::vector<PaddedMap> sources;
+    for (size_t f = 0; f < pictures.size(); ++f) {
+        const int32_t w = sizes[f].first, h = sizes[f].second;
+        sources.emplace_back(w, h, 3, 0);
+        for (int32_t y = 0; y < h; ++y)
+            std::memcpy(sources.back().map.Row(y), &pictures[f][size_t(y) * w], size_t(w) * 4);
+    }
+    for (const Levels& l : levels) {
+        for (int32_t form = 0; form < 8; ++form) {
+            const GamutParams p = NewRecord(l.mcl, form & 1, (form >> 1) & 1, uint8_t(form >> 2));
+            for (size_t f = 0; f < sources.size(); ++f) {
+                const PixelMap& src = sources[f].map;
+                PaddedMap want(src.width, src.height, 1, 0xDEADBEEFu), got(src.width, src.height, 1, 0xDEADBEEFu);
+                LimitGamutFramePlain(src, want.map, p, l.white, l.black, l.blackSetting);
+                LimitGamutFrame(src, got.map, p, nullptr, nullptr, l.white, l.black, l.blackSetting);
+                ASSERT_EQ(got.words, want.words) << "picture " << f << ", mcl " << l.mcl << ", levels " << l.white
+                                                 << "/" << l.black << "/" << l.blackSetting << ", form " << form;
+            }
+        }
+    }
+}
+
+// The inside-gamut cells of the fast pass bound the chroma magnitude by its entry at the largest
+// |a| and |c| of a cell, which holds only while the table never falls along a row or a column.
+TEST(GamutLimitFrame, ChromaMagnitudeGrowsAlongRowsAndColumns)
+{
+    const uint8_t* m = GetChromaMagnitudeTable();
+    for (int a = 0; a < 160; ++a)
+        for (int c = 0; c < 160; ++c) {
+            if (a > 0) {
+                ASSERT_GE(m[a * 160 + c], m[(a - 1) * 160 + c]) << a << "," << c;
+            }
+            if (c > 0) {
+                ASSERT_GE(m[a * 160 + c], m[a * 160 + c - 1]) << a << "," << c;
+            }
+        }
 }
 
 }  // namespace
