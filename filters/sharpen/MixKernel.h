@@ -13,8 +13,10 @@
 
 #include <cstdint>
 
+#include "filters/shared/VectorCode.h"
+
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 // The exact mix for any weight (64-bit products).
@@ -59,4 +61,34 @@ inline __m128i MixBytes16(__m128i a, __m128i b, __m128i weights)
     const __m128i hi = MixEight(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), weights);
     return _mm_packus_epi16(lo, hi);
 }
+#endif
+
+#if TW_VECTOR_AVX2
+// The same in 256-bit registers for functions compiled for AVX2: thirty-two byte pairs, each
+// 128-bit half mixed as MixBytes16 mixes its sixteen (the unpacks and packs stay within halves).
+#pragma GCC push_options
+#pragma GCC target("avx2")
+inline __m256i MixWeights32(int32_t k)
+{
+    return _mm256_set1_epi32(int32_t(100u | uint32_t(uint16_t(int16_t(k))) << 16));
+}
+
+inline __m256i MixSixteen(__m256i a16, __m256i b16, __m256i weights)
+{
+    const __m256i d16 = _mm256_sub_epi16(b16, a16);
+    const __m256i v0 = _mm256_madd_epi16(_mm256_unpacklo_epi16(a16, d16), weights);
+    const __m256i v1 = _mm256_madd_epi16(_mm256_unpackhi_epi16(a16, d16), weights);
+    const __m256i held =
+        _mm256_min_epi16(_mm256_max_epi16(_mm256_packs_epi32(v0, v1), _mm256_setzero_si256()), _mm256_set1_epi16(25599));
+    return _mm256_srli_epi16(_mm256_mulhi_epu16(held, _mm256_set1_epi16(5243)), 3);
+}
+
+inline __m256i MixBytes32Avx2(__m256i a, __m256i b, __m256i weights)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i lo = MixSixteen(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero), weights);
+    const __m256i hi = MixSixteen(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero), weights);
+    return _mm256_packus_epi16(lo, hi);
+}
+#pragma GCC pop_options
 #endif

@@ -89,6 +89,28 @@ void SharpenPixelsFrom(const PixelMap& source, const PixelMap& destination, int3
         SharpenPixels(source, destination, x0, t, [sharpness](int32_t s, int32_t d) { return MixBytes64(d, s, sharpness); });
 }
 
+#if TW_VECTOR_AVX2
+#pragma GCC push_options
+#pragma GCC target("avx2")
+// The first `wide` pixels of a row (a multiple of eight) as the SSE2 loop of SharpenMixFast
+// computes them, eight at a time in 256-bit registers.
+void SharpenRowAvx2(const uint32_t* s, uint32_t* d, int32_t wide, int32_t sharpness, __m128i limit)
+{
+    const __m256i k = MixWeights32(sharpness);
+    const __m256i alpha = _mm256_set1_epi32(int32_t(0xFF000000u));
+    for (int32_t x = 0; x < wide; x += 8) {
+        const __m256i sp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x));
+        const __m128i above = _mm_cmpgt_epi16(
+            luma_sse2::Luma(luma_sse2::SplitChannels(_mm256_castsi256_si128(sp), _mm256_extracti128_si256(sp, 1))),
+            limit);
+        const __m256i take = _mm256_andnot_si256(alpha, _mm256_cvtepi16_epi32(above));
+        __m256i* at = reinterpret_cast<__m256i*>(d + x);
+        _mm256_storeu_si256(at, _mm256_blendv_epi8(sp, MixBytes32Avx2(_mm256_loadu_si256(at), sp, k), take));
+    }
+}
+#pragma GCC pop_options
+#endif
+
 }  // namespace
 
 void SharpenMixPlain(const PixelMap& source, const PixelMap& destination, int32_t sharpness, int32_t threshold)
@@ -96,7 +118,8 @@ void SharpenMixPlain(const PixelMap& source, const PixelMap& destination, int32_
     SharpenPixelsFrom(source, destination, 0, sharpness, LumaLimit(threshold));
 }
 
-void SharpenMixFast(const PixelMap& source, const PixelMap& destination, int32_t sharpness, int32_t threshold)
+void SharpenMixFast(const PixelMap& source, const PixelMap& destination, int32_t sharpness, int32_t threshold,
+                    VectorCode code)
 {
     const int64_t t = LumaLimit(threshold);
 #if defined(__SSE2__)
@@ -111,6 +134,15 @@ void SharpenMixFast(const PixelMap& source, const PixelMap& destination, int32_t
     const __m128i limit = _mm_set1_epi16(int16_t(t < -1 ? -1 : t > 255 ? 255 : t));
     const __m128i alpha = _mm_set1_epi32(int32_t(0xFF000000u));
     const int32_t wide = source.width & ~7;
+    code = ResolveVectorCode(code);
+#if TW_VECTOR_AVX2
+    if (code == VectorCode::kAvx2 && VectorCodeAvailable(code)) {
+        for (int32_t y = 0; y < source.height; ++y)
+            SharpenRowAvx2(source.Row(y), destination.Row(y), wide, sharpness, limit);
+        SharpenPixelsFrom(source, destination, wide, sharpness, t);
+        return;
+    }
+#endif
     for (int32_t y = 0; y < source.height; ++y) {
         const uint32_t* s = source.Row(y);
         uint32_t* d = destination.Row(y);
@@ -131,6 +163,7 @@ void SharpenMixFast(const PixelMap& source, const PixelMap& destination, int32_t
     }
     SharpenPixelsFrom(source, destination, wide, sharpness, t);
 #else
+    (void)code;
     SharpenPixelsFrom(source, destination, 0, sharpness, t);
 #endif
 }

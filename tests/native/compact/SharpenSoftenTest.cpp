@@ -237,12 +237,17 @@ TEST(Soften, LongLines)
     EXPECT_TRUE(tallOut.SamePixels(tall));
 }
 
-// The SSE2 mixes are the plain loops made faster: the same bytes on random and edge-case frames
-// (widths that leave a remainder of one to seven pixels), for weights inside and beyond the range
-// the vector form takes, at thresholds inside 0..100 and the damaged ones outside it.
+// The vector mixes are the plain loops made faster: with each vector code, the same bytes on
+// random and edge-case frames (widths that leave a remainder of one to seven pixels), for weights
+// inside and beyond the range the vector forms take, at thresholds inside 0..100 and the damaged
+// ones outside it.
 TEST(SharpenSoften, FastMixesMatchThePlainLoops)
 {
     const int32_t widths[] = {1, 4, 7, 8, 15, 33};
+    // Each vector code this build and processor run.
+    std::vector<VectorCode> codes = {VectorCode::kSse2};
+    if (VectorCodeAvailable(VectorCode::kAvx2))
+        codes.push_back(VectorCode::kAvx2);
     uint32_t seed = 50;
     for (int32_t w : widths)
         for (int contents = 0; contents < 2; ++contents) {
@@ -251,15 +256,20 @@ TEST(SharpenSoften, FastMixesMatchThePlainLoops)
             for (int32_t k : {-2000000000, -30001, -30000, -150, 0, 1, 50, 99, 101, 250, 1000, 30000, 30001, 2000000000})
                 for (int32_t threshold : {-1000, 0, 20, 100, 101, 1000}) {
                     SCOPED_TRACE(testing::Message() << w << " " << k << " " << threshold);
-                    TestFrame plain = blurred, fast = blurred;
+                    TestFrame plain = blurred;
                     SharpenMixPlain(src.View(), plain.View(), k, threshold);
-                    SharpenMixFast(src.View(), fast.View(), k, threshold);
-                    ASSERT_TRUE(fast.SamePixels(plain));
-                    if (threshold == 0) {
-                        TestFrame softPlain = blurred, softFast = blurred;
-                        SoftenMixPlain(src.View(), softPlain.View(), k);
-                        SoftenMixFast(src.View(), softFast.View(), k);
-                        ASSERT_TRUE(softFast.SamePixels(softPlain));
+                    TestFrame softPlain = blurred;
+                    SoftenMixPlain(src.View(), softPlain.View(), k);
+                    for (VectorCode code : codes) {
+                        SCOPED_TRACE(testing::Message() << "code " << int(code));
+                        TestFrame fast = blurred;
+                        SharpenMixFast(src.View(), fast.View(), k, threshold, code);
+                        ASSERT_TRUE(fast.SamePixels(plain));
+                        if (threshold == 0) {
+                            TestFrame softFast = blurred;
+                            SoftenMixFast(src.View(), softFast.View(), k, code);
+                            ASSERT_TRUE(softFast.SamePixels(softPlain));
+                        }
                     }
                 }
         }
