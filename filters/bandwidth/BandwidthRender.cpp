@@ -3,11 +3,12 @@
 #include <cstring>
 #include <new>
 
+#include "filters/shared/VectorCode.h"
 #include "filters/shared/YccFrame.h"
 #include "filters/shared/YccTables.h"
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace {
@@ -28,6 +29,68 @@ inline uint8_t FirSample(const uint8_t* in, int32_t count, int32_t i, const FirK
     return uint8_t(q > 255 ? 255 : (q < 0 ? 0 : q));
 }
 
+#if defined(__SSE2__)
+// The pointer as the compiler cannot follow it. The loads of one tap pair overlap those of the
+// pairs two, four and six further on; left to itself the compiler keeps them across passes, and
+// with the eight vector registers of the 32-bit build that spills the sums to the stack.
+inline const int16_t* Opaque(const int16_t* p)
+{
+#if defined(__GNUC__)
+    asm("" : "+r"(p));
+#endif
+    return p;
+}
+#endif
+
+#if TW_VECTOR_AVX2
+// The interior loop of FirFilterRangeFast in 256-bit registers where the processor has AVX2:
+// one load gives the neighbour pairs of eight consecutive outputs, and each group of four sums is
+// divided with the same double operations as the SSE2 loop, so the bytes are the same. Outputs
+// i .. last in steps of 8 kSums; returns the first output it did not compute.
+#pragma GCC push_options
+#pragma GCC target("avx2")
+inline __m128i FirQuotient4(__m128i sums, __m256d half, __m256d recip)
+{
+    return _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_add_pd(_mm256_cvtepi32_pd(sums), half), recip));
+}
+
+// The sixteen output bytes of two groups of eight sums.
+inline __m128i FirBytes16(__m256i a, __m256i b, __m256d half, __m256d recip)
+{
+    const __m128i lo = _mm_packs_epi32(FirQuotient4(_mm256_castsi256_si128(a), half, recip),
+                                       FirQuotient4(_mm256_extracti128_si256(a, 1), half, recip));
+    const __m128i hi = _mm_packs_epi32(FirQuotient4(_mm256_castsi256_si128(b), half, recip),
+                                       FirQuotient4(_mm256_extracti128_si256(b, 1), half, recip));
+    return _mm_packus_epi16(lo, hi);
+}
+
+template <int kSums>
+int32_t FirInteriorAvx2(const int16_t* pairs, const __m128i* coefPair, int32_t pairCount, int32_t m, int32_t i,
+                        int32_t last, double reciprocal, uint8_t* out)
+{
+    __m256i coef[25];
+    for (int32_t p = 0; p < pairCount; ++p)
+        coef[p] = _mm256_broadcastsi128_si256(coefPair[p]);
+    const __m256d recip = _mm256_set1_pd(reciprocal), half = _mm256_set1_pd(0.5);
+    for (; i + 8 * kSums - 1 <= last; i += 8 * kSums) {
+        const int16_t* base = pairs + 2 * (i - m);
+        __m256i a[kSums];
+        for (int n = 0; n < kSums; ++n)
+            a[n] = _mm256_setzero_si256();
+        for (int32_t p = 0; p < pairCount; ++p) {
+            const int16_t* q = Opaque(base + 4 * p);
+            for (int n = 0; n < kSums; ++n)
+                a[n] = _mm256_add_epi32(
+                    a[n], _mm256_madd_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 16 * n)), coef[p]));
+        }
+        for (int n = 0; n < kSums; n += 2)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8 * n), FirBytes16(a[n], a[n + 1], half, recip));
+    }
+    return i;
+}
+#pragma GCC pop_options
+#endif
+
 }  // namespace
 
 void FirFilterPlane(const uint8_t* in, uint8_t* out, int32_t count, const FirKernel& kernel)
@@ -42,13 +105,14 @@ void FirFilterPlane(const uint8_t* in, uint8_t* out, int32_t count, const FirKer
 
 int32_t FirScratchSamples(int32_t count) { return 2 * (count + 1) + 16; }
 
-void FirFilterPlaneFast(const uint8_t* in, uint8_t* out, int32_t count, const FirKernel& kernel, int16_t* scratch)
+void FirFilterPlaneFast(const uint8_t* in, uint8_t* out, int32_t count, const FirKernel& kernel, int16_t* scratch,
+                        VectorCode code)
 {
-    FirFilterRangeFast(in, out, count, kernel, 0, count, scratch);
+    FirFilterRangeFast(in, out, count, kernel, 0, count, scratch, code);
 }
 
 void FirFilterRangeFast(const uint8_t* in, uint8_t* out, int32_t count, const FirKernel& kernel, int32_t from,
-                        int32_t to, int16_t* scratch)
+                        int32_t to, int16_t* scratch, VectorCode code)
 {
     if (from < 0)
         from = 0;
@@ -114,11 +178,24 @@ void FirFilterRangeFast(const uint8_t* in, uint8_t* out, int32_t count, const Fi
             return _mm_unpacklo_epi64(_mm_cvttpd_epi32(q0), _mm_cvttpd_epi32(q1));
         };
         auto load = [](const int16_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+#if TW_VECTOR_AVX2
+        code = ResolveVectorCode(code);
+        if (code == VectorCode::kAvx2 && VectorCodeAvailable(code)) {
+#if defined(__x86_64__)
+            i = FirInteriorAvx2<4>(pairs, coefPair, pairCount, m, i, last, 1.0 / double(kernel.divisor), out);
+#else
+            i = FirInteriorAvx2<2>(pairs, coefPair, pairCount, m, i, last, 1.0 / double(kernel.divisor), out);
+#endif
+        }
+#endif
+#if defined(__x86_64__)
+        // Sixteen outputs at a time where there are sixteen vector registers; the 32-bit build has
+        // eight, too few for four sums, the coefficients and the loads without a spill.
         for (; i + 15 <= last; i += 16) {
             const int16_t* base = pairs + 2 * (i - m);
             __m128i a0 = _mm_setzero_si128(), a1 = a0, a2 = a0, a3 = a0;
             for (int32_t p = 0; p < pairCount; ++p) {
-                const int16_t* q = base + 4 * p;
+                const int16_t* q = Opaque(base + 4 * p);
                 a0 = _mm_add_epi32(a0, _mm_madd_epi16(load(q), coefPair[p]));
                 a1 = _mm_add_epi32(a1, _mm_madd_epi16(load(q + 8), coefPair[p]));
                 a2 = _mm_add_epi32(a2, _mm_madd_epi16(load(q + 16), coefPair[p]));
@@ -128,12 +205,14 @@ void FirFilterRangeFast(const uint8_t* in, uint8_t* out, int32_t count, const Fi
             const __m128i hi = _mm_packs_epi32(quotient(a2), quotient(a3));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
         }
+#endif
         for (; i + 7 <= last; i += 8) {
             const int16_t* base = pairs + 2 * (i - m);
             __m128i a0 = _mm_setzero_si128(), a1 = a0;
             for (int32_t p = 0; p < pairCount; ++p) {
-                a0 = _mm_add_epi32(a0, _mm_madd_epi16(load(base + 4 * p), coefPair[p]));
-                a1 = _mm_add_epi32(a1, _mm_madd_epi16(load(base + 4 * p + 8), coefPair[p]));
+                const int16_t* q = Opaque(base + 4 * p);
+                a0 = _mm_add_epi32(a0, _mm_madd_epi16(load(q), coefPair[p]));
+                a1 = _mm_add_epi32(a1, _mm_madd_epi16(load(q + 8), coefPair[p]));
             }
             const __m128i q16 = _mm_packs_epi32(quotient(a0), quotient(a1));
             _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(q16, q16));
@@ -143,6 +222,7 @@ void FirFilterRangeFast(const uint8_t* in, uint8_t* out, int32_t count, const Fi
         out[i] = FirSample(in, count, i, kernel);
 #else
     (void)scratch;
+    (void)code;
     for (int32_t i = from; i < to; ++i)
         out[i] = FirSample(in, count, i, kernel);
 #endif

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "filters/bandwidth/FirDesign.h"
+#include "filters/shared/VectorCode.h"
 #include "host/PixelMap.h"
 
 // Filters one extended plane of count samples: out[i] = sum of c[k] in[i + M - k] over the terms
@@ -13,13 +14,15 @@
 // clamped to 0..255. An unusable kernel copies the plane. This plain loop is the reference.
 void FirFilterPlane(const uint8_t* in, uint8_t* out, int32_t count, const FirKernel& kernel);
 
-// The same result, with the interior (where the whole kernel fits) done eight samples at a time.
-// scratch holds at least FirScratchSamples(count) int16 values.
+// The same result, with the interior (where the whole kernel fits) done eight or more samples at
+// a time: with AVX2 for kAvx2 (and kFastest) where the processor has it, else with SSE2; every
+// code gives the same bytes. scratch holds at least FirScratchSamples(count) int16 values.
 int32_t FirScratchSamples(int32_t count);
-void FirFilterPlaneFast(const uint8_t* in, uint8_t* out, int32_t count, const FirKernel& kernel, int16_t* scratch);
+void FirFilterPlaneFast(const uint8_t* in, uint8_t* out, int32_t count, const FirKernel& kernel, int16_t* scratch,
+                        VectorCode code = VectorCode::kFastest);
 // The same for the outputs from..to-1 only (the plane is still count samples long).
 void FirFilterRangeFast(const uint8_t* in, uint8_t* out, int32_t count, const FirKernel& kernel, int32_t from,
-                        int32_t to, int16_t* scratch);
+                        int32_t to, int16_t* scratch, VectorCode code = VectorCode::kFastest);
 
 enum class FirPath { Reference, Fast };
 

@@ -2,17 +2,21 @@
 // weight k in hundredths, truncated toward zero and held to 0..255: the plain per-byte forms and
 // an SSE2 form for sixteen bytes at a time that gives the same bytes.
 //
-// Why the SSE2 form is exact: for |k| <= kMixVectorLimit every term is an integer below 2^24, so
-// single precision holds it exactly; the quotient by 100 is rounded once (a true division), is
-// below 2^17 in magnitude (rounding error under 0.004), and an integer quotient stays exact
-// while any other lies at least 0.01 from the nearest integer, so truncating it gives the integer
-// quotient. Packing to 16 then 8 bits with saturation is the hold to 0..255.
+// Why the SSE2 form is exact: for |k| <= kMixVectorLimit, a and b - a fit 16 bits and one
+// multiply-add of the pair (a, b - a) with (100, k) gives a 100 + (b - a) k exactly in 32 bits
+// (below 2^23 in magnitude). The hold to 0..255 of the truncated quotient equals the quotient of
+// the sum held to 0..25599 (a negative sum gives a quotient of at most 0, a sum of 25600 or more
+// one of at least 256), and for 0..25599 the quotient by 100 is (x 5243) >> 19, exact over the
+// whole range (found by a search over every x). Packing to 16 bits with saturation keeps every
+// sum's side of the range.
 #pragma once
 
 #include <cstdint>
 
+#include "filters/shared/VectorCode.h"
+
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 // The exact mix for any weight (64-bit products).
@@ -33,25 +37,58 @@ inline uint32_t MixBytes32(int32_t a, int32_t b, int32_t k)
 constexpr int32_t kMixVectorLimit = 30000;
 
 #if defined(__SSE2__)
-// Four bytes' mixes (a and b as 32-bit lanes) as four 32-bit quotients.
-inline __m128i MixQuarter(__m128i a32, __m128i b32, __m128 k, __m128 hundred)
+// The multiply-add weights (100, k) of MixBytes16 in every 32-bit lane, for |k| <= kMixVectorLimit.
+inline __m128i MixWeights16(int32_t k)
 {
-    const __m128 a = _mm_cvtepi32_ps(a32), b = _mm_cvtepi32_ps(b32);
-    const __m128 v = _mm_add_ps(_mm_mul_ps(a, hundred), _mm_mul_ps(_mm_sub_ps(b, a), k));
-    return _mm_cvttps_epi32(_mm_div_ps(v, hundred));
+    return _mm_set1_epi32(int32_t(100u | uint32_t(uint16_t(int16_t(k))) << 16));
 }
 
-// MixBytes32 of the sixteen byte pairs of a and b, for |k| <= kMixVectorLimit; k as a float.
-inline __m128i MixBytes16(__m128i a, __m128i b, __m128 k)
+// Eight bytes' mixes (a and b as 16-bit lanes) as eight 16-bit values 0..255.
+inline __m128i MixEight(__m128i a16, __m128i b16, __m128i weights)
+{
+    const __m128i d16 = _mm_sub_epi16(b16, a16);
+    const __m128i v0 = _mm_madd_epi16(_mm_unpacklo_epi16(a16, d16), weights);
+    const __m128i v1 = _mm_madd_epi16(_mm_unpackhi_epi16(a16, d16), weights);
+    const __m128i held = _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(v0, v1), _mm_setzero_si128()), _mm_set1_epi16(25599));
+    return _mm_srli_epi16(_mm_mulhi_epu16(held, _mm_set1_epi16(5243)), 3);
+}
+
+// MixBytes32 of the sixteen byte pairs of a and b; weights from MixWeights16(k).
+inline __m128i MixBytes16(__m128i a, __m128i b, __m128i weights)
 {
     const __m128i zero = _mm_setzero_si128();
-    const __m128 hundred = _mm_set1_ps(100.0f);
-    const __m128i al = _mm_unpacklo_epi8(a, zero), ah = _mm_unpackhi_epi8(a, zero);
-    const __m128i bl = _mm_unpacklo_epi8(b, zero), bh = _mm_unpackhi_epi8(b, zero);
-    const __m128i q0 = MixQuarter(_mm_unpacklo_epi16(al, zero), _mm_unpacklo_epi16(bl, zero), k, hundred);
-    const __m128i q1 = MixQuarter(_mm_unpackhi_epi16(al, zero), _mm_unpackhi_epi16(bl, zero), k, hundred);
-    const __m128i q2 = MixQuarter(_mm_unpacklo_epi16(ah, zero), _mm_unpacklo_epi16(bh, zero), k, hundred);
-    const __m128i q3 = MixQuarter(_mm_unpackhi_epi16(ah, zero), _mm_unpackhi_epi16(bh, zero), k, hundred);
-    return _mm_packus_epi16(_mm_packs_epi32(q0, q1), _mm_packs_epi32(q2, q3));
+    const __m128i lo = MixEight(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), weights);
+    const __m128i hi = MixEight(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), weights);
+    return _mm_packus_epi16(lo, hi);
 }
+#endif
+
+#if TW_VECTOR_AVX2
+// The same in 256-bit registers for functions compiled for AVX2: thirty-two byte pairs, each
+// 128-bit half mixed as MixBytes16 mixes its sixteen (the unpacks and packs stay within halves).
+#pragma GCC push_options
+#pragma GCC target("avx2")
+inline __m256i MixWeights32(int32_t k)
+{
+    return _mm256_set1_epi32(int32_t(100u | uint32_t(uint16_t(int16_t(k))) << 16));
+}
+
+inline __m256i MixSixteen(__m256i a16, __m256i b16, __m256i weights)
+{
+    const __m256i d16 = _mm256_sub_epi16(b16, a16);
+    const __m256i v0 = _mm256_madd_epi16(_mm256_unpacklo_epi16(a16, d16), weights);
+    const __m256i v1 = _mm256_madd_epi16(_mm256_unpackhi_epi16(a16, d16), weights);
+    const __m256i held =
+        _mm256_min_epi16(_mm256_max_epi16(_mm256_packs_epi32(v0, v1), _mm256_setzero_si256()), _mm256_set1_epi16(25599));
+    return _mm256_srli_epi16(_mm256_mulhi_epu16(held, _mm256_set1_epi16(5243)), 3);
+}
+
+inline __m256i MixBytes32Avx2(__m256i a, __m256i b, __m256i weights)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i lo = MixSixteen(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero), weights);
+    const __m256i hi = MixSixteen(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero), weights);
+    return _mm256_packus_epi16(lo, hi);
+}
+#pragma GCC pop_options
 #endif

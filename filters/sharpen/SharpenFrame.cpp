@@ -4,6 +4,7 @@
 
 #include "filters/compact/ChannelFrames.h"
 #include "filters/shared/Convolution.h"
+#include "filters/shared/LumaSse2.h"
 #include "filters/shared/YccFrame.h"
 #include "host/ColorTables.h"
 #include "host/HostRecords.h"
@@ -88,6 +89,28 @@ void SharpenPixelsFrom(const PixelMap& source, const PixelMap& destination, int3
         SharpenPixels(source, destination, x0, t, [sharpness](int32_t s, int32_t d) { return MixBytes64(d, s, sharpness); });
 }
 
+#if TW_VECTOR_AVX2
+#pragma GCC push_options
+#pragma GCC target("avx2")
+// The first `wide` pixels of a row (a multiple of eight) as the SSE2 loop of SharpenMixFast
+// computes them, eight at a time in 256-bit registers.
+void SharpenRowAvx2(const uint32_t* s, uint32_t* d, int32_t wide, int32_t sharpness, __m128i limit)
+{
+    const __m256i k = MixWeights32(sharpness);
+    const __m256i alpha = _mm256_set1_epi32(int32_t(0xFF000000u));
+    for (int32_t x = 0; x < wide; x += 8) {
+        const __m256i sp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x));
+        const __m128i above = _mm_cmpgt_epi16(
+            luma_sse2::Luma(luma_sse2::SplitChannels(_mm256_castsi256_si128(sp), _mm256_extracti128_si256(sp, 1))),
+            limit);
+        const __m256i take = _mm256_andnot_si256(alpha, _mm256_cvtepi16_epi32(above));
+        __m256i* at = reinterpret_cast<__m256i*>(d + x);
+        _mm256_storeu_si256(at, _mm256_blendv_epi8(sp, MixBytes32Avx2(_mm256_loadu_si256(at), sp, k), take));
+    }
+}
+#pragma GCC pop_options
+#endif
+
 }  // namespace
 
 void SharpenMixPlain(const PixelMap& source, const PixelMap& destination, int32_t sharpness, int32_t threshold)
@@ -95,7 +118,8 @@ void SharpenMixPlain(const PixelMap& source, const PixelMap& destination, int32_
     SharpenPixelsFrom(source, destination, 0, sharpness, LumaLimit(threshold));
 }
 
-void SharpenMixFast(const PixelMap& source, const PixelMap& destination, int32_t sharpness, int32_t threshold)
+void SharpenMixFast(const PixelMap& source, const PixelMap& destination, int32_t sharpness, int32_t threshold,
+                    VectorCode code)
 {
     const int64_t t = LumaLimit(threshold);
 #if defined(__SSE2__)
@@ -103,31 +127,43 @@ void SharpenMixFast(const PixelMap& source, const PixelMap& destination, int32_t
         SharpenPixelsFrom(source, destination, 0, sharpness, t);
         return;
     }
-    // Four pixels at a time: every colour mixed, then the pixels at or below the luma limit and
-    // every alpha byte taken from the source; the last width % 4 pixels by the plain loop.
-    const uint8_t* lw = GetLumaWeightTable();
-    const __m128 k = _mm_set1_ps(float(sharpness));
+    // Eight pixels at a time: every colour mixed, then the pixels at or below the luma limit and
+    // every alpha byte taken from the source; the last width % 8 pixels by the plain loop. Luma is
+    // 0..255, so a limit held to -1..255 keeps every pixel's side of it.
+    const __m128i k = MixWeights16(sharpness);
+    const __m128i limit = _mm_set1_epi16(int16_t(t < -1 ? -1 : t > 255 ? 255 : t));
     const __m128i alpha = _mm_set1_epi32(int32_t(0xFF000000u));
-    const int32_t wide = source.width & ~3;
+    const int32_t wide = source.width & ~7;
+    code = ResolveVectorCode(code);
+#if TW_VECTOR_AVX2
+    if (code == VectorCode::kAvx2 && VectorCodeAvailable(code)) {
+        for (int32_t y = 0; y < source.height; ++y)
+            SharpenRowAvx2(source.Row(y), destination.Row(y), wide, sharpness, limit);
+        SharpenPixelsFrom(source, destination, wide, sharpness, t);
+        return;
+    }
+#endif
     for (int32_t y = 0; y < source.height; ++y) {
         const uint32_t* s = source.Row(y);
         uint32_t* d = destination.Row(y);
-        for (int32_t x = 0; x < wide; x += 4) {
-            const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
-            const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
-            int32_t above[4];
-            for (int i = 0; i < 4; ++i) {
-                const uint32_t p = s[x + i];
-                above[i] = lw[p >> 16 & 0xFF] + lw[256 + (p >> 8 & 0xFF)] + lw[512 + (p & 0xFF)] > t ? -1 : 0;
-            }
-            const __m128i take = _mm_andnot_si128(alpha, _mm_set_epi32(above[3], above[2], above[1], above[0]));
-            const __m128i mixed = MixBytes16(dp, sp, k);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x),
-                             _mm_or_si128(_mm_and_si128(take, mixed), _mm_andnot_si128(take, sp)));
+        // Four pixels of the destination at `at`: their source pixels and 32-bit masks of the mixed.
+        auto four = [&](uint32_t* at, __m128i sp, __m128i above) {
+            __m128i* p = reinterpret_cast<__m128i*>(at);
+            const __m128i take = _mm_andnot_si128(alpha, above);
+            const __m128i mixed = MixBytes16(_mm_loadu_si128(p), sp, k);
+            _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(take, mixed), _mm_andnot_si128(take, sp)));
+        };
+        for (int32_t x = 0; x < wide; x += 8) {
+            const __m128i sp0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+            const __m128i sp1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x + 4));
+            const __m128i above = _mm_cmpgt_epi16(luma_sse2::Luma(luma_sse2::SplitChannels(sp0, sp1)), limit);
+            four(d + x, sp0, _mm_unpacklo_epi16(above, above));
+            four(d + x + 4, sp1, _mm_unpackhi_epi16(above, above));
         }
     }
     SharpenPixelsFrom(source, destination, wide, sharpness, t);
 #else
+    (void)code;
     SharpenPixelsFrom(source, destination, 0, sharpness, t);
 #endif
 }

@@ -28,7 +28,8 @@ inline uint32_t SharpenedByte(int32_t s, int32_t d, int64_t sharpness) { return 
 
 // The mix step alone, over a destination that holds the blurred frame: pixels whose luma is
 // above threshold x 255 / 100 get the mixed colours, the others the source's, alpha always the
-// source's. The plain loop is the reference; the fast one (SSE2, used by SharpenFrame) gives the
-// same bytes.
+// source's. The plain loop is the reference; the fast one (used by SharpenFrame: AVX2 where the
+// processor has it and the code asks for it, else SSE2) gives the same bytes.
 void SharpenMixPlain(const PixelMap& source, const PixelMap& destination, int32_t sharpness, int32_t threshold);
-void SharpenMixFast(const PixelMap& source, const PixelMap& destination, int32_t sharpness, int32_t threshold);
+void SharpenMixFast(const PixelMap& source, const PixelMap& destination, int32_t sharpness, int32_t threshold,
+                    VectorCode code = VectorCode::kFastest);

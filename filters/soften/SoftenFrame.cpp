@@ -45,6 +45,24 @@ void SoftenPixelsFrom(const PixelMap& source, const PixelMap& destination, int32
         SoftenPixels(source, destination, x0, [softness](int32_t s, int32_t d) { return MixBytes64(s, d, softness); });
 }
 
+#if TW_VECTOR_AVX2
+#pragma GCC push_options
+#pragma GCC target("avx2")
+// A row's pixels from 0 in steps of eight, up to `wide`; returns where it stopped.
+int32_t SoftenRowAvx2(const uint32_t* s, uint32_t* d, int32_t wide, int32_t softness)
+{
+    const __m256i k = MixWeights32(softness);
+    int32_t x = 0;
+    for (; x + 8 <= wide; x += 8) {
+        __m256i* at = reinterpret_cast<__m256i*>(d + x);
+        _mm256_storeu_si256(at, MixBytes32Avx2(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x)),
+                                               _mm256_loadu_si256(at), k));
+    }
+    return x;
+}
+#pragma GCC pop_options
+#endif
+
 }  // namespace
 
 void SoftenFrame(const PixelMap& source, const PixelMap& destination, int32_t softness, int32_t softnessRange,
@@ -68,20 +86,30 @@ void SoftenMixPlain(const PixelMap& source, const PixelMap& destination, int32_t
     SoftenPixelsFrom(source, destination, 0, softness);
 }
 
-void SoftenMixFast(const PixelMap& source, const PixelMap& destination, int32_t softness)
+void SoftenMixFast(const PixelMap& source, const PixelMap& destination, int32_t softness, VectorCode code)
 {
 #if defined(__SSE2__)
     if (softness < -kMixVectorLimit || softness > kMixVectorLimit) {
         SoftenPixelsFrom(source, destination, 0, softness);
         return;
     }
-    // Four pixels at a time; the last width % 4 pixels by the plain loop.
-    const __m128 k = _mm_set1_ps(float(softness));
+    // Eight pixels at a time with AVX2 where the processor has it and the code asks for it, then
+    // four at a time; the last width % 4 pixels by the plain loop.
+    const __m128i k = MixWeights16(softness);
     const int32_t wide = source.width & ~3;
+    code = ResolveVectorCode(code);
+#if TW_VECTOR_AVX2
+    const bool avx2 = code == VectorCode::kAvx2 && VectorCodeAvailable(code);
+#endif
     for (int32_t y = 0; y < source.height; ++y) {
         const uint32_t* s = source.Row(y);
         uint32_t* d = destination.Row(y);
-        for (int32_t x = 0; x < wide; x += 4) {
+        int32_t x = 0;
+#if TW_VECTOR_AVX2
+        if (avx2)
+            x = SoftenRowAvx2(s, d, wide, softness);
+#endif
+        for (; x < wide; x += 4) {
             const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
             const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), MixBytes16(sp, dp, k));
@@ -89,6 +117,7 @@ void SoftenMixFast(const PixelMap& source, const PixelMap& destination, int32_t 
     }
     SoftenPixelsFrom(source, destination, wide, softness);
 #else
+    (void)code;
     SoftenPixelsFrom(source, destination, 0, softness);
 #endif
 }

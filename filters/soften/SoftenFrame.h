@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "filters/shared/VectorCode.h"
 #include "host/PixelMap.h"
 
 // softness in hundredths (0 = a copy, 100 = the blurred frame), softnessRange 1..4 (others act
@@ -14,7 +15,8 @@ void SoftenFrame(const PixelMap& source, const PixelMap& destination, int32_t so
 
 // The mix step alone, over a destination that holds the blurred frame: every byte of every pixel
 // becomes d o + s (1 - o), o = softness / 100, exactly (integer arithmetic), truncated toward zero
-// and held to 0..255. The plain loop is the reference; the fast one (SSE2, used by SoftenFrame)
-// gives the same bytes.
+// and held to 0..255. The plain loop is the reference; the fast one (used by SoftenFrame: AVX2
+// where the processor has it and the code asks for it, else SSE2) gives the same bytes.
 void SoftenMixPlain(const PixelMap& source, const PixelMap& destination, int32_t softness);
-void SoftenMixFast(const PixelMap& source, const PixelMap& destination, int32_t softness);
+void SoftenMixFast(const PixelMap& source, const PixelMap& destination, int32_t softness,
+                   VectorCode code = VectorCode::kFastest);

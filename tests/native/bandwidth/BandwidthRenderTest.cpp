@@ -228,25 +228,34 @@ TEST(BandwidthRender, FastPlaneFilterMatchesThePlainLoop)
     std::vector<int32_t> counts;
     for (int32_t c = 1; c <= 70; ++c)
         counts.push_back(c);
-    counts.push_back(777);
-    counts.push_back(1970);
+    for (int32_t c : {95, 96, 97, 777, 1970})
+        counts.push_back(c);
     std::vector<int16_t> scratch(size_t(FirScratchSamples(1970)));
+    // Each vector code this build and processor run.
+    std::vector<VectorCode> codes = {VectorCode::kSse2};
+    if (VectorCodeAvailable(VectorCode::kAvx2))
+        codes.push_back(VectorCode::kAvx2);
     for (const FirKernel& k : kernels)
         for (int32_t count : counts) {
             std::vector<uint8_t> in(static_cast<size_t>(count));
             const int32_t style = int32_t(rng() % 3);
             for (auto& v : in)
                 v = style == 0 ? uint8_t(rng()) : style == 1 ? uint8_t(rng() % 2 ? 255 : 0) : uint8_t(128 + rng() % 3);
-            std::vector<uint8_t> ref(size_t(count), 0x5A), fast(size_t(count), 0xA5);
+            std::vector<uint8_t> ref(size_t(count), 0x5A);
             FirFilterPlane(in.data(), ref.data(), count, k);
-            FirFilterPlaneFast(in.data(), fast.data(), count, k, scratch.data());
-            ASSERT_EQ(ref, fast) << "taps " << k.taps << " divisor " << k.divisor << " count " << count;
-            // A sub-range writes only its own samples.
             const int32_t from = int32_t(rng() % uint32_t(count)), to = from + int32_t(rng() % uint32_t(count - from + 1));
-            std::vector<uint8_t> part(size_t(count), 0xC3);
-            FirFilterRangeFast(in.data(), part.data(), count, k, from, to, scratch.data());
-            for (int32_t i = 0; i < count; ++i)
-                ASSERT_EQ(part[size_t(i)], i >= from && i < to ? ref[size_t(i)] : 0xC3) << i << " in " << from << ".." << to;
+            for (VectorCode code : codes) {
+                std::vector<uint8_t> fast(size_t(count), 0xA5);
+                FirFilterPlaneFast(in.data(), fast.data(), count, k, scratch.data(), code);
+                ASSERT_EQ(ref, fast) << "taps " << k.taps << " divisor " << k.divisor << " count " << count << " code "
+                                     << int(code);
+                // A sub-range writes only its own samples.
+                std::vector<uint8_t> part(size_t(count), 0xC3);
+                FirFilterRangeFast(in.data(), part.data(), count, k, from, to, scratch.data(), code);
+                for (int32_t i = 0; i < count; ++i)
+                    ASSERT_EQ(part[size_t(i)], i >= from && i < to ? ref[size_t(i)] : 0xC3)
+                        << i << " in " << from << ".." << to << " code " << int(code);
+            }
         }
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "filters/sharpen/MixKernel.h"
 #include "filters/sharpen/SharpenFrame.h"
 #include "filters/soften/SoftenFrame.h"
 #include "tests/native/compact/CompactTestFrames.h"
@@ -236,32 +237,64 @@ TEST(Soften, LongLines)
     EXPECT_TRUE(tallOut.SamePixels(tall));
 }
 
-// The SSE2 mixes are the plain loops made faster: the same bytes on random and edge-case frames
-// (widths that leave a remainder of one to three pixels), for weights inside and beyond the range
-// the vector form takes, at several thresholds.
+// The vector mixes are the plain loops made faster: with each vector code, the same bytes on
+// random and edge-case frames (widths that leave a remainder of one to seven pixels), for weights
+// inside and beyond the range the vector forms take, at thresholds inside 0..100 and the damaged
+// ones outside it.
 TEST(SharpenSoften, FastMixesMatchThePlainLoops)
 {
-    const int32_t widths[] = {1, 4, 7, 33};
+    const int32_t widths[] = {1, 4, 7, 8, 15, 33};
+    // Each vector code this build and processor run.
+    std::vector<VectorCode> codes = {VectorCode::kSse2};
+    if (VectorCodeAvailable(VectorCode::kAvx2))
+        codes.push_back(VectorCode::kAvx2);
     uint32_t seed = 50;
     for (int32_t w : widths)
         for (int contents = 0; contents < 2; ++contents) {
             const TestFrame src = contents ? EdgeFrame(w, 5) : RandomFrame(w, 5, seed++);
             const TestFrame blurred = contents ? RandomFrame(w, 5, seed++) : EdgeFrame(w, 5);
             for (int32_t k : {-2000000000, -30001, -30000, -150, 0, 1, 50, 99, 101, 250, 1000, 30000, 30001, 2000000000})
-                for (int32_t threshold : {0, 20, 100}) {
+                for (int32_t threshold : {-1000, 0, 20, 100, 101, 1000}) {
                     SCOPED_TRACE(testing::Message() << w << " " << k << " " << threshold);
-                    TestFrame plain = blurred, fast = blurred;
+                    TestFrame plain = blurred;
                     SharpenMixPlain(src.View(), plain.View(), k, threshold);
-                    SharpenMixFast(src.View(), fast.View(), k, threshold);
-                    ASSERT_TRUE(fast.SamePixels(plain));
-                    if (threshold == 0) {
-                        TestFrame softPlain = blurred, softFast = blurred;
-                        SoftenMixPlain(src.View(), softPlain.View(), k);
-                        SoftenMixFast(src.View(), softFast.View(), k);
-                        ASSERT_TRUE(softFast.SamePixels(softPlain));
+                    TestFrame softPlain = blurred;
+                    SoftenMixPlain(src.View(), softPlain.View(), k);
+                    for (VectorCode code : codes) {
+                        SCOPED_TRACE(testing::Message() << "code " << int(code));
+                        TestFrame fast = blurred;
+                        SharpenMixFast(src.View(), fast.View(), k, threshold, code);
+                        ASSERT_TRUE(fast.SamePixels(plain));
+                        if (threshold == 0) {
+                            TestFrame softFast = blurred;
+                            SoftenMixFast(src.View(), softFast.View(), k, code);
+                            ASSERT_TRUE(softFast.SamePixels(softPlain));
+                        }
                     }
                 }
         }
 }
+
+#if defined(__SSE2__)
+// The sixteen-byte mix against the plain one for every byte pair, at weights around each end of
+// the range it takes and where the sum crosses the ends of 0..255.
+TEST(SharpenSoften, VectorMixEveryBytePair)
+{
+    for (int32_t k : {-30000, -101, -100, -99, -1, 0, 1, 37, 99, 100, 101, 199, 255, 29999, 30000}) {
+        const __m128i weights = MixWeights16(k);
+        for (int32_t a = 0; a < 256; ++a)
+            for (int32_t b0 = 0; b0 < 256; b0 += 16) {
+                alignas(16) uint8_t as[16], bs[16], out[16];
+                for (int i = 0; i < 16; ++i)
+                    as[i] = uint8_t(a), bs[i] = uint8_t(b0 + i);
+                _mm_store_si128(reinterpret_cast<__m128i*>(out),
+                                MixBytes16(_mm_load_si128(reinterpret_cast<const __m128i*>(as)),
+                                           _mm_load_si128(reinterpret_cast<const __m128i*>(bs)), weights));
+                for (int i = 0; i < 16; ++i)
+                    ASSERT_EQ(out[i], MixBytes32(a, b0 + i, k)) << "a " << a << " b " << b0 + i << " k " << k;
+            }
+    }
+}
+#endif
 
 }  // namespace
