@@ -6,6 +6,7 @@ prefix=$1
 export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 if [ ! -f "$prefix/.tw-ready" ]; then
   rm -rf "$prefix"
+  mkdir -p "$(dirname "$prefix")"
   wineboot -i >/dev/null 2>&1 </dev/null
   cat > "$prefix/tw.reg" <<'REG'
 REGEDIT4
