@@ -62,3 +62,17 @@ const HostMemory& HostMemoryServices()
     };
     return services;
 }
+
+int16_t HandleXFilter(RenderClipProc render, int16_t selector, ClipHandle clip)
+{
+    switch (selector) {
+    case 0: {
+        HostClipRecord* rec = *clip;
+        return render(HostMemoryServices(), rec->hParams, ViewOf(rec->pmSource), ViewOf(rec->pmDest));
+    }
+    case 1:
+        return RunSettingsDialog(clip);
+    default:
+        return 0;
+    }
+}
