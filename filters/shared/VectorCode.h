@@ -7,6 +7,8 @@ enum class VectorCode { kPlainLoop, kSse2, kAvx2, kFastest };
 
 // Whether this build and processor can run the code (kPlainLoop and kFastest always can).
 bool VectorCodeAvailable(VectorCode code);
+// The processor has AVX2 and the system saves its registers (false where the build has no AVX2 code).
+bool ProcessorHasAvx2();
 // kFastest resolved to the code it stands for here.
 VectorCode ResolveVectorCode(VectorCode code);
 
