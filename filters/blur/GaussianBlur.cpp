@@ -330,6 +330,9 @@ SweepFunction SweepFor(blur_detail::BlurKernel kernel)
 // from out[l] on, `outStep` bytes apart, their other bytes kept. The block is read whole before
 // any pixel is written, so the lines may be the destination's own. The lanes of missing lines
 // repeat the first line and are not written.
+// How many positions ahead a column block asks for its next rows.
+constexpr int32_t kAhead = 8;
+
 template <int32_t BC>
 void FilterBlock(SweepFunction sweep, const DericheCoefficients& k, BlockBuffers& b, int32_t count, int32_t lines,
                  const uint8_t* const* in, ptrdiff_t inStep, uint8_t* const* out, ptrdiff_t outStep,
@@ -348,8 +351,13 @@ void FilterBlock(SweepFunction sweep, const DericheCoefficients& k, BlockBuffers
 #else
     const bool whole = false;
 #endif
+    // Down a column each position is a row apart: the row kAhead positions on is asked for
+    // early, so that its cache line is on its way while this one converts.
+    const bool column = inStep != 4;
     double* row = b.x + 4 * lanes;
-    for (int32_t j = 0; j < count; ++j, row += lanes)
+    for (int32_t j = 0; j < count; ++j, row += lanes) {
+        if (column && j + kAhead < count)
+            __builtin_prefetch(from[0] + ptrdiff_t(j + kAhead) * inStep);
         for (int32_t l = 0; l < kBlockLines; ++l) {
             uint32_t pixel;
             std::memcpy(&pixel, from[l] + ptrdiff_t(j) * inStep, 4);
@@ -370,9 +378,14 @@ void FilterBlock(SweepFunction sweep, const DericheCoefficients& k, BlockBuffers
                     row[l * BC + c] = kByteValues.v[(pixel >> shift[c]) & 0xFFu];
             }
         }
+    }
     sweep(k, b, count, lanes);
     const int32_t* bytes = b.out.data();
-    for (int32_t j = 0; j < count; ++j, bytes += lanes)
+    for (int32_t j = 0; j < count; ++j, bytes += lanes) {
+        if (column && j + kAhead < count) {
+            __builtin_prefetch(from[0] + ptrdiff_t(j + kAhead) * inStep);
+            __builtin_prefetch(out[0] + ptrdiff_t(j + kAhead) * outStep, 1);
+        }
         for (int32_t l = 0; l < lines; ++l) {
             uint32_t pixel;
             std::memcpy(&pixel, from[l] + ptrdiff_t(j) * inStep, 4);
@@ -391,6 +404,7 @@ void FilterBlock(SweepFunction sweep, const DericheCoefficients& k, BlockBuffers
             }
             std::memcpy(out[l] + ptrdiff_t(j) * outStep, &pixel, 4);
         }
+    }
 }
 
 // The two passes over `read` into `destination` (which may be the same frame): rows in blocks of
