@@ -10,11 +10,9 @@
 #include <emmintrin.h>
 #include <xmmintrin.h>
 #endif
-#if defined(__x86_64__) || defined(__i386__)
-#include <cpuid.h>
-#endif
 
 #include "filters/compact/ChannelFrames.h"
+#include "filters/shared/VectorCode.h"
 #include "filters/shared/YccFrame.h"
 
 double BlurSigma(int32_t radius)
@@ -457,19 +455,12 @@ void BlurPassesWith(SweepFunction sweep, const PixelMap& read, const PixelMap& d
     }
 }
 
-// AVX2 where the processor has it and the system saves the wide registers (CPUID leaf 1:
-// OSXSAVE and AVX; XCR0: SSE and AVX state; leaf 7: AVX2). Read directly: the compiler's own
-// processor check reports no AVX2 inside the Win32 plug-in.
+// AVX2 where the processor has it and the system saves the wide registers.
 blur_detail::BlurKernel FastestKernel()
 {
 #if defined(TW_BLUR_HAS_AVX2)
-    unsigned a = 0, b = 0, c = 0, d = 0;
-    if (__get_cpuid(1, &a, &b, &c, &d) && (c & (1u << 27)) && (c & (1u << 28))) {
-        unsigned lo = 0, hi = 0;
-        __asm__ volatile("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0u));
-        if ((lo & 6u) == 6u && __get_cpuid_count(7, 0, &a, &b, &c, &d) && (b & (1u << 5)))
-            return blur_detail::BlurKernel::kAvx2;
-    }
+    if (ProcessorHasAvx2())
+        return blur_detail::BlurKernel::kAvx2;
 #endif
     return blur_detail::BlurKernel::kSse2;
 }
