@@ -26,14 +26,6 @@ const PiplEntry kPipl[] = {
     COMPACT_VIEW_PIPL_TAIL,                                    // previewRect, the three levels
 };
 
-void MakeNew(uint8_t* record)
-{
-    DropoutParams p{};
-    dropout::InitParams(p);
-    SetDefaultLevels(p.view);
-    std::memcpy(record, &p, sizeof p);
-}
-
 }  // namespace
 
 const RecordLayout kDropoutLayout = {
@@ -43,7 +35,7 @@ const RecordLayout kDropoutLayout = {
     int32_t(sizeof kFields / sizeof kFields[0]),
     kPipl,
     int32_t(sizeof kPipl / sizeof kPipl[0]),
-    MakeNew,
+    &MakeNewRecord<DropoutParams, dropout::SetDefaults>,
 };
 
 namespace dropout {

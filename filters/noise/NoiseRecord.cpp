@@ -30,14 +30,6 @@ const PiplEntry kPipl[] = {
     {"", 4, kParamKindInt32, 0, 5},                                // levelsBlackIre
 };
 
-void MakeNew(uint8_t* record)
-{
-    NoiseReductionParams p{};
-    noise::InitParams(p);
-    SetDefaultLevels(p.view);
-    std::memcpy(record, &p, sizeof p);
-}
-
 }  // namespace
 
 const RecordLayout kNoiseReductionLayout = {
@@ -47,7 +39,7 @@ const RecordLayout kNoiseReductionLayout = {
     int32_t(sizeof kFields / sizeof kFields[0]),
     kPipl,
     int32_t(sizeof kPipl / sizeof kPipl[0]),
-    MakeNew,
+    &MakeNewRecord<NoiseReductionParams, noise::SetDefaults>,
 };
 
 namespace noise {
