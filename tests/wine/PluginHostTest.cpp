@@ -13,6 +13,7 @@
 #include "standin/host/ClipHost.h"
 #include "tests/wine/PeImage.h"
 #include "tools/PluginCatalog.h"
+#include "tests/wine/PluginPath.h"
 
 // The test program links the shared entry code for GetProjectFrameRect.
 void PluginAttach() {}
@@ -20,15 +21,7 @@ void PluginDetach() {}
 
 namespace {
 
-std::string BinDir()
-{
-    char path[MAX_PATH];
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string s = path;
-    return s.substr(0, s.find_last_of("\\/") + 1);
-}
-
-std::string PluginPath(const PluginInfo& p) { return BinDir() + p.fileName + ".prm"; }
+std::string PluginPath(const PluginInfo& p) { return PluginFilePath(p.fileName); }
 
 std::string Lower(std::string s)
 {

@@ -13,17 +13,12 @@
 #include "filters/adjust/AdjustParams.h"
 #include "filters/adjust/CurveTables.h"
 #include "standin/host/ClipHost.h"
+#include "tests/wine/PluginPath.h"
 
 namespace adjust {
 namespace {
 
-std::string PluginPath()
-{
-    char path[MAX_PATH];
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string s = path;
-    return s.substr(0, s.find_last_of("\\/") + 1) + "Fl-TWAdjust.prm";
-}
+std::string PluginPath() { return PluginFilePath("Fl-TWAdjust"); }
 
 AdjustParams BusyRecord()
 {

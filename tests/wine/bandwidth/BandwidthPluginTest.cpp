@@ -13,18 +13,13 @@
 #include "standin/core/StandinHeap.h"
 #include "standin/host/ClipHost.h"
 #include "standin/preminfo/StandinControl.h"
+#include "tests/wine/PluginPath.h"
 
 namespace {
 
 using bandwidth::BandwidthParams;
 
-std::string PluginPath()
-{
-    char path[MAX_PATH];
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string s = path;
-    return s.substr(0, s.find_last_of("\\/") + 1) + "Fl-TWBandwidth.prm";
-}
+std::string PluginPath() { return PluginFilePath("Fl-TWBandwidth"); }
 
 BandwidthParams Record(int32_t luma, int32_t chroma, int32_t rate, uint8_t lumaOn = 1, uint8_t chromaOn = 1)
 {

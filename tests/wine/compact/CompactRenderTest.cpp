@@ -13,16 +13,9 @@
 #include "filters/soften/SoftenParams.h"
 #include "standin/host/ClipHost.h"
 #include "tools/PluginCatalog.h"
+#include "tests/wine/PluginPath.h"
 
 namespace {
-
-std::string BinDir()
-{
-    char path[MAX_PATH];
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string s = path;
-    return s.substr(0, s.find_last_of("\\/") + 1);
-}
 
 // A new record with some fields set by name.
 std::vector<uint8_t> Record(const PluginInfo& p, std::vector<std::pair<const char*, int32_t>> fields)
@@ -72,7 +65,7 @@ TEST_P(CompactRender, MatchesTheEngine)
     const RenderCase& c = GetParam();
     ClipHost host;
     std::string error;
-    ASSERT_TRUE(host.Load(BinDir() + c.plugin->fileName + ".prm", error)) << error;
+    ASSERT_TRUE(host.Load(PluginFilePath(c.plugin->fileName), error)) << error;
     const Frame src = MakeTestFrame(96, 72, 2);
     host.SetFrames({src});
     std::vector<uint8_t> record = Record(*c.plugin, c.fields);
@@ -113,7 +106,7 @@ TEST(CompactRenderHd, LongLines)
         SCOPED_TRACE(c.plugin->key);
         ClipHost host;
         std::string error;
-        ASSERT_TRUE(host.Load(BinDir() + c.plugin->fileName + ".prm", error)) << error;
+        ASSERT_TRUE(host.Load(PluginFilePath(c.plugin->fileName), error)) << error;
         host.SetFrames({src});
         const std::vector<uint8_t> record = Record(*c.plugin, c.fields);
         ASSERT_TRUE(host.SetParamBytes(record));

@@ -12,16 +12,9 @@
 #include "filters/skindetail/SkinDetailParams.h"
 #include "standin/core/Frame.h"
 #include "standin/host/ClipHost.h"
+#include "tests/wine/PluginPath.h"
 
 namespace {
-
-std::string BinDir()
-{
-    char path[MAX_PATH];
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string s = path;
-    return s.substr(0, s.find_last_of("\\/") + 1);
-}
 
 template <typename Record>
 std::vector<uint8_t> BytesOf(const Record& r)
@@ -45,7 +38,7 @@ TEST(GamutPlugin, RendersLikeTheEngine)
 {
     ClipHost host;
     std::string error;
-    ASSERT_TRUE(host.Load(BinDir() + "Fl-TWGamut.prm", error)) << error;
+    ASSERT_TRUE(host.Load(PluginFilePath("Fl-TWGamut"), error)) << error;
     host.SetFrames({MakeTestFrame(96, 64, 0), MakeTestFrame(96, 64, 1)});
     struct Case {
         int32_t mcl, system, method;
@@ -68,7 +61,7 @@ TEST(GamutPlugin, OldRecordIsFilledAtEveryRenderAndKeepsItsVersion)
 {
     ClipHost host;
     std::string error;
-    ASSERT_TRUE(host.Load(BinDir() + "Fl-TWGamut.prm", error)) << error;
+    ASSERT_TRUE(host.Load(PluginFilePath("Fl-TWGamut"), error)) << error;
     host.SetFrames({MakeTestFrame(32, 24, 0)});
     gamut::GamutParams p = GamutRecord(95, 0, 1, 0);
     p.version = gamut::kVersion257;
@@ -93,7 +86,7 @@ TEST(SkinDetailPlugin, RendersLikeTheEngine)
 {
     ClipHost host;
     std::string error;
-    ASSERT_TRUE(host.Load(BinDir() + "Fl-TWSkinDetail.prm", error)) << error;
+    ASSERT_TRUE(host.Load(PluginFilePath("Fl-TWSkinDetail"), error)) << error;
     // 1100 pixels wide: rows longer than the blur's old fixed line buffer.
     host.SetFrames({MakeTestFrame(1100, 40, 2)});
     struct Case {
@@ -122,7 +115,7 @@ TEST(SkinDetailPlugin, OldRecordsAreFilledAtEveryRender)
 {
     ClipHost host;
     std::string error;
-    ASSERT_TRUE(host.Load(BinDir() + "Fl-TWSkinDetail.prm", error)) << error;
+    ASSERT_TRUE(host.Load(PluginFilePath("Fl-TWSkinDetail"), error)) << error;
     host.SetFrames({MakeTestFrame(40, 30, 0)});
     for (int32_t version : {257, 258}) {
         skindetail::SkinDetailParams p = NewRecordOf<skindetail::SkinDetailParams>(skindetail::kSkinDetailLayout);

@@ -15,16 +15,9 @@
 #include "standin/core/StandinHeap.h"
 #include "standin/host/ClipHost.h"
 #include "standin/preminfo/StandinControl.h"
+#include "tests/wine/PluginPath.h"
 
 namespace {
-
-std::string BinDir()
-{
-    char path[MAX_PATH];
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string s = path;
-    return s.substr(0, s.find_last_of("\\/") + 1);
-}
 
 std::vector<Frame> TestClip()
 {
@@ -63,7 +56,7 @@ protected:
     void SetUp() override
     {
         std::string error;
-        ASSERT_TRUE(host.Load(BinDir() + "Fl-TWNoiseReduction.prm", error)) << error;
+        ASSERT_TRUE(host.Load(PluginFilePath("Fl-TWNoiseReduction"), error)) << error;
         host.SetFrames(clip);
         ASSERT_TRUE(host.SetParamBytes(Bytes(record)));
     }
@@ -135,7 +128,7 @@ TEST(DropoutPlugin, RendersAsTheNativeRepair)
 {
     ClipHost host;
     std::string error;
-    ASSERT_TRUE(host.Load(BinDir() + "Fl-TWDropout.prm", error)) << error;
+    ASSERT_TRUE(host.Load(PluginFilePath("Fl-TWDropout"), error)) << error;
     const std::vector<Frame> clip = TestClip();
     host.SetFrames(clip);
     const struct {
