@@ -1,0 +1,330 @@
+// The block passes of the gaussian blur at one vector width. GaussianBlur.cpp includes this file
+// twice, inside a namespace of its own each time: once as plain SSE2 code (vectors of two
+// doubles) and once in a region compiled for AVX2 with TW_BLUR_WIDE set (four doubles, and
+// byte conversions of whole pixels). Both must give the plain loop's bytes.
+//
+// A block is kBlockLines lines of one direction filtered together. Their selected bytes are laid
+// out as `lanes` doubles per line position (lane = line * byteCount + byte), so that every step of
+// the recursions runs on whole vectors of independent lanes. Each lane sees exactly the operations
+// of CausalStep and AnticausalStep, in the same order and without contraction, and P + Q is added
+// in that order, so the lanes' bytes equal the plain loop's.
+
+#if TW_BLUR_WIDE
+typedef double Doubles __attribute__((vector_size(32)));
+typedef int32_t Ints __attribute__((vector_size(16)));
+#else
+typedef double Doubles __attribute__((vector_size(16)));
+typedef int32_t Ints __attribute__((vector_size(8)));
+#endif
+constexpr int32_t kWidth = int32_t(sizeof(Doubles) / sizeof(double));
+
+inline __attribute__((always_inline)) Doubles Splat(double c)
+{
+    Doubles v;
+    for (int32_t i = 0; i < kWidth; ++i)
+        v[i] = c;
+    return v;
+}
+
+// BlurredByte's range of every lane before truncation: 0..255, a NaN lane 0 (max returns its
+// second operand, 0, for a NaN).
+inline __attribute__((always_inline)) Doubles Hold(Doubles sum, Doubles zero, Doubles top)
+{
+#if TW_BLUR_WIDE
+    return Doubles(_mm256_min_pd(_mm256_max_pd(__m256d(sum), __m256d(zero)), __m256d(top)));
+#elif defined(__SSE2__)
+    return Doubles(_mm_min_pd(_mm_max_pd(__m128d(sum), __m128d(zero)), __m128d(top)));
+#else
+    sum = sum > zero ? sum : zero;
+    return sum < top ? sum : top;
+#endif
+}
+
+// Both recursions over one block held in `b` (x filled, positions 0..count-1), writing the
+// clamped, truncated P + Q of every lane to b.out.
+template <int32_t lanes>
+void SweepBlock(const DericheCoefficients& k, BlockBuffers& b, int32_t count)
+{
+    const Doubles n0 = Splat(k.causalNum[0]), n1 = Splat(k.causalNum[1]), n2 = Splat(k.causalNum[2]),
+                  n3 = Splat(k.causalNum[3]);
+    const Doubles m1 = Splat(k.anticausalNum[1]), m2 = Splat(k.anticausalNum[2]), m3 = Splat(k.anticausalNum[3]),
+                  m4 = Splat(k.anticausalNum[4]);
+    const Doubles d1 = Splat(k.den[1]), d2 = Splat(k.den[2]), d3 = Splat(k.den[3]), d4 = Splat(k.den[4]);
+    const Doubles causalGain = Splat(k.causalGain), anticausalGain = Splat(k.anticausalGain);
+    const Doubles zero = Splat(0.0), top = Splat(255.0);
+    // Positions in vectors: row j of x at x + j * L; the buffers' rows are 32-byte aligned.
+    constexpr ptrdiff_t L = ptrdiff_t(lanes) / kWidth;
+    Doubles* const x = reinterpret_cast<Doubles*>(b.x) + 4 * L;
+    Doubles* const p = reinterpret_cast<Doubles*>(b.p) + 4 * L;
+    // The start states: samples and past outputs beyond the ends.
+    for (ptrdiff_t l = 0; l < L; ++l) {
+        const Doubles first = x[l], last = x[(count - 1) * L + l];
+        const Doubles pFirst = first * causalGain, qLast = last * anticausalGain;
+        for (int32_t h = 1; h <= 4; ++h) {
+            x[-h * L + l] = first;
+            p[-h * L + l] = pFirst;
+            x[(count - 1 + h) * L + l] = last;
+            x[(count + 3 + h) * L + l] = qLast;
+        }
+    }
+    for (int32_t j = 0; j < count; ++j) {
+        const Doubles* x0 = x + j * L;
+        Doubles* p0 = p + j * L;
+        for (ptrdiff_t l = 0; l < L; ++l)
+            p0[l] = (((x0[l] * n0 + x0[l - L] * n1) + x0[l - 2 * L] * n2) + x0[l - 3 * L] * n3) -
+                    (((p0[l - 4 * L] * d4 + p0[l - 3 * L] * d3) + p0[l - 2 * L] * d2) + p0[l - L] * d1);
+    }
+    // Going back, Q(i) takes the place of x(i + 4), which no later step reads: from a = x(i + 1)
+    // on, a row apart, lie x(i + 1)..x(i + 4) and then Q(i + 1)..Q(i + 4), all at fixed offsets
+    // from one pointer.
+    for (int32_t i = count - 1; i >= 0; --i) {
+        Doubles* const a = x + (i + 1) * L;
+        const Doubles* p0 = p + i * L;
+        int32_t* out = b.out.data() + ptrdiff_t(i) * lanes;
+        for (ptrdiff_t l = 0; l < L; ++l) {
+            const Doubles q = (((a[l] * m1 + a[l + L] * m2) + a[l + 2 * L] * m3) + a[l + 3 * L] * m4) -
+                              (((a[l + 7 * L] * d4 + a[l + 6 * L] * d3) + a[l + 5 * L] * d2) + a[l + 4 * L] * d1);
+            a[l + 3 * L] = q;
+            const Ints bytes = __builtin_convertvector(Hold(p0[l] + q, zero, top), Ints);
+            std::memcpy(out + l * kWidth, &bytes, sizeof bytes);
+        }
+    }
+}
+
+// The lane count as a constant (kBlockLines times 1..4 bytes), so that every row offset is one.
+void Sweep(const DericheCoefficients& k, BlockBuffers& b, int32_t count, int32_t lanes)
+{
+    switch (lanes / kBlockLines) {
+    case 1: SweepBlock<kBlockLines>(k, b, count); break;
+    case 2: SweepBlock<2 * kBlockLines>(k, b, count); break;
+    case 3: SweepBlock<3 * kBlockLines>(k, b, count); break;
+    default: SweepBlock<4 * kBlockLines>(k, b, count); break;
+    }
+}
+
+// The lines of one block: line l's pixels are read from in[l] on, `inStep` bytes apart, and
+// written from out[l] on, `outStep` bytes apart. `lines` (1..kBlockLines) of them are real;
+// the lanes of missing lines repeat the first line and are not written. `adjacent`: all
+// kBlockLines lines are there and are neighbouring pixels of one row, in and out.
+struct BlockLines {
+    int32_t count;
+    int32_t lines;
+    const uint8_t* from[kBlockLines];
+    ptrdiff_t inStep;
+    uint8_t* out[kBlockLines];
+    ptrdiff_t outStep;
+    bool column;
+    bool adjacent;
+};
+
+// The bytes a pixel keeps (those not filtered), as a mask.
+inline uint32_t KeptBytes(const int32_t* shift, int32_t byteCount)
+{
+    uint32_t keep = 0xFFFFFFFFu;
+    for (int32_t c = 0; c < byteCount; ++c)
+        keep &= ~(0xFFu << shift[c]);
+    return keep;
+}
+
+// The selected bytes of every line position as doubles into b.x, and the bytes each pixel keeps
+// into b.kept (position-major, kBlockLines to a position), so that merging reads no pixel again.
+// `whole`: the bytes are the pixel's lowest three or all four, in order, and convert together.
+template <int32_t BC>
+void ConvertBlock(const BlockLines s, BlockBuffers& b, const int32_t* shift, bool whole)
+{
+    constexpr int32_t lanes = kBlockLines * BC;
+    const uint32_t keep = KeptBytes(shift, BC);
+    double* row = b.x + 4 * lanes;
+    uint32_t* kept = b.kept.data();
+    for (int32_t j = 0; j < s.count; ++j, row += lanes, kept += kBlockLines) {
+        // Down a column each position is a row apart: the row kAhead positions on is asked for
+        // early, so that its cache line is on its way while this one converts.
+        if (s.column && j + kAhead < s.count)
+            __builtin_prefetch(s.from[0] + ptrdiff_t(j + kAhead) * s.inStep);
+        for (int32_t l = 0; l < kBlockLines; ++l) {
+            uint32_t pixel;
+            std::memcpy(&pixel, s.from[l] + ptrdiff_t(j) * s.inStep, 4);
+            kept[l] = pixel & keep;
+            if (whole) {
+#if TW_BLUR_WIDE
+                // All four bytes; for three the fourth lands on the next lane (or the next row's
+                // first), which is written after it.
+                _mm256_storeu_pd(row + l * BC, _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(int(pixel)))));
+#elif defined(__SSE2__)
+                const __m128i zero = _mm_setzero_si128();
+                const __m128i words = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(pixel)), zero);
+                const __m128i ints = _mm_unpacklo_epi16(words, zero);
+                _mm_storeu_pd(row + l * BC, _mm_cvtepi32_pd(ints));
+                const __m128d high = _mm_cvtepi32_pd(_mm_shuffle_epi32(ints, 0xEE));
+                if (BC == 4)
+                    _mm_storeu_pd(row + l * BC + 2, high);
+                else
+                    _mm_store_sd(row + l * BC + 2, high);
+#endif
+            } else {
+                for (int32_t c = 0; c < BC; ++c)
+                    row[l * BC + c] = kByteValues.v[(pixel >> shift[c]) & 0xFFu];
+            }
+        }
+    }
+}
+
+#if TW_BLUR_WIDE
+// The filtered bytes of the eight lines at one position (whole pixels: BC is 3 or 4), from the
+// lanes' ints (each 0..255), as eight pixels in two vectors; a fourth byte not filtered is 0.
+template <int32_t BC>
+inline void PackPosition(const int32_t* ints, __m128i& low, __m128i& high)
+{
+    auto load = [ints](int32_t i) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(ints + 4 * i)); };
+    const __m128i first = _mm_packus_epi16(_mm_packs_epi32(load(0), load(1)), _mm_packs_epi32(load(2), load(3)));
+    if (BC == 4) {
+        low = first;
+        high = _mm_packus_epi16(_mm_packs_epi32(load(4), load(5)), _mm_packs_epi32(load(6), load(7)));
+    } else {
+        // 24 bytes, three to a line: lines 0..3 are bytes 0..11 and lines 4..7 bytes 12..23.
+        const __m128i words = _mm_packs_epi32(load(4), load(5));
+        const __m128i rest = _mm_packus_epi16(words, words);
+        const __m128i spread = _mm_setr_epi8(0, 1, 2, -128, 3, 4, 5, -128, 6, 7, 8, -128, 9, 10, 11, -128);
+        low = _mm_shuffle_epi8(first, spread);
+        high = _mm_shuffle_epi8(_mm_alignr_epi8(rest, first, 12), spread);
+    }
+}
+#endif
+
+// The filtered bytes of b.out merged with the kept bytes into the real lines.
+template <int32_t BC>
+void PackBlock(const BlockLines s, const BlockBuffers& b, const int32_t* shift, bool whole)
+{
+    constexpr int32_t lanes = kBlockLines * BC;
+    const int32_t* bytes = b.out.data();
+    const uint32_t* kept = b.kept.data();
+    for (int32_t j = 0; j < s.count; ++j, bytes += lanes, kept += kBlockLines) {
+        if (s.column && j + kAhead < s.count)
+            __builtin_prefetch(s.out[0] + ptrdiff_t(j + kAhead) * s.outStep, 1);
+        uint8_t* const* out = s.out;  // the local copy's
+        const ptrdiff_t at = ptrdiff_t(j) * s.outStep;
+#if TW_BLUR_WIDE
+        if (whole) {
+            __m128i low, high;
+            PackPosition<BC>(bytes, low, high);
+            low = _mm_or_si128(low, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kept)));
+            high = _mm_or_si128(high, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kept + 4)));
+            if (s.adjacent) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out[0] + at), low);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out[0] + at + 16), high);
+                continue;
+            }
+            // Lines of different rows: a pixel at a time (the missing lines of a last block
+            // have no row to go to).
+            const int32_t pixels[kBlockLines] = {_mm_cvtsi128_si32(low),     _mm_extract_epi32(low, 1),
+                                                 _mm_extract_epi32(low, 2),  _mm_extract_epi32(low, 3),
+                                                 _mm_cvtsi128_si32(high),    _mm_extract_epi32(high, 1),
+                                                 _mm_extract_epi32(high, 2), _mm_extract_epi32(high, 3)};
+            if (s.lines == kBlockLines) {
+                for (int32_t l = 0; l < kBlockLines; ++l)
+                    std::memcpy(out[l] + at, &pixels[l], 4);
+            } else {
+                for (int32_t l = 0; l < s.lines; ++l)
+                    std::memcpy(out[l] + at, &pixels[l], 4);
+            }
+            continue;
+        }
+#endif
+        for (int32_t l = 0; l < s.lines; ++l) {
+            uint32_t pixel = kept[l];
+#if defined(__SSE2__) && !TW_BLUR_WIDE
+            if (whole) {
+                // The four ints from the line's first byte on (for three bytes the fourth is the
+                // next lane or the buffer's spare end, kept bytes masked off), each 0..255,
+                // packed to bytes.
+                const __m128i ints = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + l * BC));
+                const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(ints, ints), ints);
+                pixel |= uint32_t(_mm_cvtsi128_si32(packed)) & ~KeptBytes(shift, BC);
+                std::memcpy(out[l] + at, &pixel, 4);
+                continue;
+            }
+#endif
+            for (int32_t c = 0; c < BC; ++c)
+                pixel |= uint32_t(bytes[l * BC + c]) << shift[c];
+            std::memcpy(out[l] + at, &pixel, 4);
+        }
+    }
+}
+
+// One block of BC selected bytes at bit positions shift[]. The block is read whole before any
+// pixel is written, so the lines may be the destination's own.
+template <int32_t BC>
+void FilterBlock(const DericheCoefficients& k, BlockBuffers& b, const BlockLines& s, const int32_t* shift)
+{
+#if defined(__SSE2__)
+    const bool whole = BC >= 3 && shift[0] == 0 && shift[1] == 8 && shift[2] == 16;
+#else
+    const bool whole = false;
+#endif
+    ConvertBlock<BC>(s, b, shift, whole);
+    Sweep(k, b, s.count, kBlockLines * BC);
+    PackBlock<BC>(s, b, shift, whole);
+}
+
+// The two passes over `read` into `destination` (which may be the same frame): rows in blocks of
+// kBlockLines rows, then columns in blocks of kBlockLines columns.
+void BlurPasses(const PixelMap& read, const PixelMap& destination, int32_t mask, const DericheCoefficients& k,
+                bool horizontal, bool vertical)
+{
+    int32_t bytes[4];
+    const int32_t byteCount = SelectedBytes(mask, bytes);
+    int32_t shift[4];
+    for (int32_t c = 0; c < byteCount; ++c)
+        shift[c] = 8 * bytes[c];
+    const int32_t longest = read.width > read.height ? read.width : read.height;
+    BlockBuffers b(longest, kBlockLines * byteCount);
+    const uint8_t* in[kBlockLines];
+    uint8_t* out[kBlockLines];
+    auto block = [&](int32_t count, int32_t lines, ptrdiff_t inStep, ptrdiff_t outStep, bool column) {
+        BlockLines s;
+        s.count = count;
+        s.lines = lines;
+        s.inStep = inStep;
+        for (int32_t l = 0; l < kBlockLines; ++l)
+            s.out[l] = out[l < lines ? l : 0];
+        s.outStep = outStep;
+        s.column = column;
+        s.adjacent = lines == kBlockLines;
+        for (int32_t l = 0; l < kBlockLines; ++l) {
+            s.from[l] = in[l < lines ? l : 0];
+            if (l < lines && (in[l] != in[0] + 4 * l || out[l] != out[0] + 4 * l))
+                s.adjacent = false;
+        }
+        switch (byteCount) {
+        case 1: FilterBlock<1>(k, b, s, shift); break;
+        case 2: FilterBlock<2>(k, b, s, shift); break;
+        case 3: FilterBlock<3>(k, b, s, shift); break;
+        default: FilterBlock<4>(k, b, s, shift); break;
+        }
+    };
+    const PixelMap* from = &read;
+    if (horizontal) {
+        for (int32_t y0 = 0; y0 < read.height; y0 += kBlockLines) {
+            const int32_t lines = read.height - y0 < kBlockLines ? read.height - y0 : kBlockLines;
+            for (int32_t l = 0; l < lines; ++l) {
+                in[l] = from->RowBytes(y0 + l);
+                out[l] = destination.RowBytes(y0 + l);
+            }
+            block(read.width, lines, 4, 4, false);
+        }
+        from = &destination;
+    }
+    if (vertical) {
+        // One pixel to the next down a column, in bytes (negative: rows are stored bottom-up).
+        const ptrdiff_t inDown = read.height > 1 ? from->RowBytes(1) - from->RowBytes(0) : 0;
+        const ptrdiff_t outDown = read.height > 1 ? destination.RowBytes(1) - destination.RowBytes(0) : 0;
+        for (int32_t x0 = 0; x0 < read.width; x0 += kBlockLines) {
+            const int32_t lines = read.width - x0 < kBlockLines ? read.width - x0 : kBlockLines;
+            for (int32_t l = 0; l < lines; ++l) {
+                in[l] = from->RowBytes(0) + size_t(x0 + l) * 4;
+                out[l] = destination.RowBytes(0) + size_t(x0 + l) * 4;
+            }
+            block(read.height, lines, inDown, outDown, true);
+        }
+    }
+}
