@@ -40,68 +40,6 @@ inline __attribute__((always_inline)) Doubles Hold(Doubles sum, Doubles zero, Do
 #endif
 }
 
-// Both recursions over one block held in `b` (x filled, positions 0..count-1), writing the
-// clamped, truncated P + Q of every lane to b.out.
-template <int32_t lanes>
-void SweepBlock(const DericheCoefficients& k, BlockBuffers& b, int32_t count)
-{
-    const Doubles n0 = Splat(k.causalNum[0]), n1 = Splat(k.causalNum[1]), n2 = Splat(k.causalNum[2]),
-                  n3 = Splat(k.causalNum[3]);
-    const Doubles m1 = Splat(k.anticausalNum[1]), m2 = Splat(k.anticausalNum[2]), m3 = Splat(k.anticausalNum[3]),
-                  m4 = Splat(k.anticausalNum[4]);
-    const Doubles d1 = Splat(k.den[1]), d2 = Splat(k.den[2]), d3 = Splat(k.den[3]), d4 = Splat(k.den[4]);
-    const Doubles causalGain = Splat(k.causalGain), anticausalGain = Splat(k.anticausalGain);
-    const Doubles zero = Splat(0.0), top = Splat(255.0);
-    // Positions in vectors: row j of x at x + j * L; the buffers' rows are 32-byte aligned.
-    constexpr ptrdiff_t L = ptrdiff_t(lanes) / kWidth;
-    Doubles* const x = reinterpret_cast<Doubles*>(b.x) + 4 * L;
-    Doubles* const p = reinterpret_cast<Doubles*>(b.p) + 4 * L;
-    // The start states: samples and past outputs beyond the ends.
-    for (ptrdiff_t l = 0; l < L; ++l) {
-        const Doubles first = x[l], last = x[(count - 1) * L + l];
-        const Doubles pFirst = first * causalGain, qLast = last * anticausalGain;
-        for (int32_t h = 1; h <= 4; ++h) {
-            x[-h * L + l] = first;
-            p[-h * L + l] = pFirst;
-            x[(count - 1 + h) * L + l] = last;
-            x[(count + 3 + h) * L + l] = qLast;
-        }
-    }
-    for (int32_t j = 0; j < count; ++j) {
-        const Doubles* x0 = x + j * L;
-        Doubles* p0 = p + j * L;
-        for (ptrdiff_t l = 0; l < L; ++l)
-            p0[l] = (((x0[l] * n0 + x0[l - L] * n1) + x0[l - 2 * L] * n2) + x0[l - 3 * L] * n3) -
-                    (((p0[l - 4 * L] * d4 + p0[l - 3 * L] * d3) + p0[l - 2 * L] * d2) + p0[l - L] * d1);
-    }
-    // Going back, Q(i) takes the place of x(i + 4), which no later step reads: from a = x(i + 1)
-    // on, a row apart, lie x(i + 1)..x(i + 4) and then Q(i + 1)..Q(i + 4), all at fixed offsets
-    // from one pointer.
-    for (int32_t i = count - 1; i >= 0; --i) {
-        Doubles* const a = x + (i + 1) * L;
-        const Doubles* p0 = p + i * L;
-        int32_t* out = b.out.data() + ptrdiff_t(i) * lanes;
-        for (ptrdiff_t l = 0; l < L; ++l) {
-            const Doubles q = (((a[l] * m1 + a[l + L] * m2) + a[l + 2 * L] * m3) + a[l + 3 * L] * m4) -
-                              (((a[l + 7 * L] * d4 + a[l + 6 * L] * d3) + a[l + 5 * L] * d2) + a[l + 4 * L] * d1);
-            a[l + 3 * L] = q;
-            const Ints bytes = __builtin_convertvector(Hold(p0[l] + q, zero, top), Ints);
-            std::memcpy(out + l * kWidth, &bytes, sizeof bytes);
-        }
-    }
-}
-
-// The lane count as a constant (kBlockLines times 1..4 bytes), so that every row offset is one.
-void Sweep(const DericheCoefficients& k, BlockBuffers& b, int32_t count, int32_t lanes)
-{
-    switch (lanes / kBlockLines) {
-    case 1: SweepBlock<kBlockLines>(k, b, count); break;
-    case 2: SweepBlock<2 * kBlockLines>(k, b, count); break;
-    case 3: SweepBlock<3 * kBlockLines>(k, b, count); break;
-    default: SweepBlock<4 * kBlockLines>(k, b, count); break;
-    }
-}
-
 // The lines of one block: line l's pixels are read from in[l] on, `inStep` bytes apart, and
 // written from out[l] on, `outStep` bytes apart. `lines` (1..kBlockLines) of them are real;
 // the lanes of missing lines repeat the first line and are not written. `adjacent`: all
@@ -191,63 +129,114 @@ inline void PackPosition(const int32_t* ints, __m128i& low, __m128i& high)
 }
 #endif
 
-// The filtered bytes of b.out merged with the kept bytes into the real lines.
+// The filtered bytes of position j (`bytes`: lanes ints, each truncated and at most 255, with
+// four readable ints after them) merged with the kept bytes into the real lines.
 template <int32_t BC>
-void PackBlock(const BlockLines s, const BlockBuffers& b, const int32_t* shift, bool whole)
+inline void MergePosition(const BlockLines& s, const uint32_t* kept, const int32_t* bytes, int32_t j,
+                          const int32_t* shift, bool whole)
 {
-    constexpr int32_t lanes = kBlockLines * BC;
-    const int32_t* bytes = b.out.data();
-    const uint32_t* kept = b.kept.data();
-    for (int32_t j = 0; j < s.count; ++j, bytes += lanes, kept += kBlockLines) {
-        if (s.column && j + kAhead < s.count)
-            __builtin_prefetch(s.out[0] + ptrdiff_t(j + kAhead) * s.outStep, 1);
-        uint8_t* const* out = s.out;  // the local copy's
-        const ptrdiff_t at = ptrdiff_t(j) * s.outStep;
+    uint8_t* const* out = s.out;
+    const ptrdiff_t at = ptrdiff_t(j) * s.outStep;
 #if TW_BLUR_WIDE
+    if (whole) {
+        __m128i low, high;
+        PackPosition<BC>(bytes, low, high);
+        low = _mm_or_si128(low, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kept)));
+        high = _mm_or_si128(high, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kept + 4)));
+        if (s.adjacent) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out[0] + at), low);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out[0] + at + 16), high);
+            return;
+        }
+        // Lines of different rows: a pixel at a time (the missing lines of a last block have no
+        // row to go to).
+        const int32_t pixels[kBlockLines] = {_mm_cvtsi128_si32(low),     _mm_extract_epi32(low, 1),
+                                             _mm_extract_epi32(low, 2),  _mm_extract_epi32(low, 3),
+                                             _mm_cvtsi128_si32(high),    _mm_extract_epi32(high, 1),
+                                             _mm_extract_epi32(high, 2), _mm_extract_epi32(high, 3)};
+        if (s.lines == kBlockLines) {
+            for (int32_t l = 0; l < kBlockLines; ++l)
+                std::memcpy(out[l] + at, &pixels[l], 4);
+        } else {
+            for (int32_t l = 0; l < s.lines; ++l)
+                std::memcpy(out[l] + at, &pixels[l], 4);
+        }
+        return;
+    }
+#endif
+    for (int32_t l = 0; l < s.lines; ++l) {
+        uint32_t pixel = kept[l];
+#if defined(__SSE2__) && !TW_BLUR_WIDE
         if (whole) {
-            __m128i low, high;
-            PackPosition<BC>(bytes, low, high);
-            low = _mm_or_si128(low, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kept)));
-            high = _mm_or_si128(high, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kept + 4)));
-            if (s.adjacent) {
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(out[0] + at), low);
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(out[0] + at + 16), high);
-                continue;
-            }
-            // Lines of different rows: a pixel at a time (the missing lines of a last block
-            // have no row to go to).
-            const int32_t pixels[kBlockLines] = {_mm_cvtsi128_si32(low),     _mm_extract_epi32(low, 1),
-                                                 _mm_extract_epi32(low, 2),  _mm_extract_epi32(low, 3),
-                                                 _mm_cvtsi128_si32(high),    _mm_extract_epi32(high, 1),
-                                                 _mm_extract_epi32(high, 2), _mm_extract_epi32(high, 3)};
-            if (s.lines == kBlockLines) {
-                for (int32_t l = 0; l < kBlockLines; ++l)
-                    std::memcpy(out[l] + at, &pixels[l], 4);
-            } else {
-                for (int32_t l = 0; l < s.lines; ++l)
-                    std::memcpy(out[l] + at, &pixels[l], 4);
-            }
+            // The four ints from the line's first byte on (for three bytes the fourth is the next
+            // lane or a spare one, kept bytes masked off), packed to bytes with saturation.
+            const __m128i ints = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + l * BC));
+            const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(ints, ints), ints);
+            pixel |= uint32_t(_mm_cvtsi128_si32(packed)) & ~KeptBytes(shift, BC);
+            std::memcpy(out[l] + at, &pixel, 4);
             continue;
         }
 #endif
-        for (int32_t l = 0; l < s.lines; ++l) {
-            uint32_t pixel = kept[l];
-#if defined(__SSE2__) && !TW_BLUR_WIDE
-            if (whole) {
-                // The four ints from the line's first byte on (for three bytes the fourth is the
-                // next lane or the buffer's spare end, kept bytes masked off), each 0..255,
-                // packed to bytes.
-                const __m128i ints = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + l * BC));
-                const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(ints, ints), ints);
-                pixel |= uint32_t(_mm_cvtsi128_si32(packed)) & ~KeptBytes(shift, BC);
-                std::memcpy(out[l] + at, &pixel, 4);
-                continue;
-            }
-#endif
-            for (int32_t c = 0; c < BC; ++c)
-                pixel |= uint32_t(bytes[l * BC + c]) << shift[c];
-            std::memcpy(out[l] + at, &pixel, 4);
+        for (int32_t c = 0; c < BC; ++c)
+            pixel |= uint32_t(bytes[l * BC + c]) << shift[c];
+        std::memcpy(out[l] + at, &pixel, 4);
+    }
+}
+
+// Both recursions over one block held in `b` (x filled, positions 0..count-1); going back, the
+// clamped, truncated P + Q of each position's lanes is merged into its pixels at once.
+template <int32_t BC>
+void SweepBlock(const DericheCoefficients& k, BlockBuffers& b, const BlockLines s, const int32_t* shift,
+                bool whole)
+{
+    constexpr int32_t lanes = kBlockLines * BC;
+    const int32_t count = s.count;
+    const Doubles n0 = Splat(k.causalNum[0]), n1 = Splat(k.causalNum[1]), n2 = Splat(k.causalNum[2]),
+                  n3 = Splat(k.causalNum[3]);
+    const Doubles m1 = Splat(k.anticausalNum[1]), m2 = Splat(k.anticausalNum[2]), m3 = Splat(k.anticausalNum[3]),
+                  m4 = Splat(k.anticausalNum[4]);
+    const Doubles d1 = Splat(k.den[1]), d2 = Splat(k.den[2]), d3 = Splat(k.den[3]), d4 = Splat(k.den[4]);
+    const Doubles causalGain = Splat(k.causalGain), anticausalGain = Splat(k.anticausalGain);
+    const Doubles zero = Splat(0.0), top = Splat(255.0);
+    // Positions in vectors: row j of x at x + j * L; the buffers' rows are 32-byte aligned.
+    constexpr ptrdiff_t L = ptrdiff_t(lanes) / kWidth;
+    Doubles* const x = reinterpret_cast<Doubles*>(b.x) + 4 * L;
+    Doubles* const p = reinterpret_cast<Doubles*>(b.p) + 4 * L;
+    // The start states: samples and past outputs beyond the ends.
+    for (ptrdiff_t l = 0; l < L; ++l) {
+        const Doubles first = x[l], last = x[(count - 1) * L + l];
+        const Doubles pFirst = first * causalGain, qLast = last * anticausalGain;
+        for (int32_t h = 1; h <= 4; ++h) {
+            x[-h * L + l] = first;
+            p[-h * L + l] = pFirst;
+            x[(count - 1 + h) * L + l] = last;
+            x[(count + 3 + h) * L + l] = qLast;
         }
+    }
+    for (int32_t j = 0; j < count; ++j) {
+        const Doubles* x0 = x + j * L;
+        Doubles* p0 = p + j * L;
+        for (ptrdiff_t l = 0; l < L; ++l)
+            p0[l] = (((x0[l] * n0 + x0[l - L] * n1) + x0[l - 2 * L] * n2) + x0[l - 3 * L] * n3) -
+                    (((p0[l - 4 * L] * d4 + p0[l - 3 * L] * d3) + p0[l - 2 * L] * d2) + p0[l - L] * d1);
+    }
+    // Going back, Q(i) takes the place of x(i + 4), which no later step reads: from a = x(i + 1)
+    // on, a row apart, lie x(i + 1)..x(i + 4) and then Q(i + 1)..Q(i + 4), all at fixed offsets
+    // from one pointer.
+    alignas(16) int32_t out[lanes + 4] = {};
+    for (int32_t i = count - 1; i >= 0; --i) {
+        if (s.column && i >= kAhead)
+            __builtin_prefetch(s.out[0] + ptrdiff_t(i - kAhead) * s.outStep, 1);
+        Doubles* const a = x + (i + 1) * L;
+        const Doubles* p0 = p + i * L;
+        for (ptrdiff_t l = 0; l < L; ++l) {
+            const Doubles q = (((a[l] * m1 + a[l + L] * m2) + a[l + 2 * L] * m3) + a[l + 3 * L] * m4) -
+                              (((a[l + 7 * L] * d4 + a[l + 6 * L] * d3) + a[l + 5 * L] * d2) + a[l + 4 * L] * d1);
+            a[l + 3 * L] = q;
+            const Ints bytes = __builtin_convertvector(Hold(p0[l] + q, zero, top), Ints);
+            std::memcpy(out + l * kWidth, &bytes, sizeof bytes);
+        }
+        MergePosition<BC>(s, b.kept.data() + ptrdiff_t(i) * kBlockLines, out, i, shift, whole);
     }
 }
 
@@ -262,8 +251,7 @@ void FilterBlock(const DericheCoefficients& k, BlockBuffers& b, const BlockLines
     const bool whole = false;
 #endif
     ConvertBlock<BC>(s, b, shift, whole);
-    Sweep(k, b, s.count, kBlockLines * BC);
-    PackBlock<BC>(s, b, shift, whole);
+    SweepBlock<BC>(k, b, s, shift, whole);
 }
 
 // The two passes over `read` into `destination` (which may be the same frame): rows in blocks of

@@ -175,17 +175,16 @@ const ByteValues kByteValues;
 
 // The line buffers of one block, 32-byte aligned rows of `lanes` doubles (lanes is a multiple
 // of 4): x holds positions -4..count+7 (the outside samples repeat the end samples; going back,
-// Q(i) replaces x(i + 4)), p holds P(-4)..P(count-1), out the bytes written, count rows of lanes
-// and four spare ints, and kept the bytes of every line pixel that are not filtered.
+// Q(i) replaces x(i + 4)), p holds P(-4)..P(count-1), and kept the bytes of every line pixel
+// that are not filtered.
 struct BlockBuffers {
     std::vector<double> storage;
-    std::vector<int32_t> out;
     std::vector<uint32_t> kept;
     double* x;
     double* p;
     BlockBuffers(int32_t longest, int32_t maxLanes)
         : storage(size_t(maxLanes) * (size_t(longest) * 2 + 16) + 4),
-          out(size_t(longest) * size_t(maxLanes) + 4), kept(size_t(longest) * kBlockLines)
+          kept(size_t(longest) * kBlockLines)
     {
         double* base = storage.data();
         while (reinterpret_cast<uintptr_t>(base) % 32 != 0)
