@@ -26,17 +26,22 @@ inline __attribute__((always_inline)) Doubles Splat(double c)
     return v;
 }
 
-// BlurredByte's range of every lane before truncation: 0..255, a NaN lane 0 (max returns its
-// second operand, 0, for a NaN).
-inline __attribute__((always_inline)) Doubles Hold(Doubles sum, Doubles zero, Doubles top)
+// The bytes of a vector of P + Q into `out`: truncated toward zero, 255 and above as 255. A lane
+// below 0 stays negative (the conversion makes a NaN the most negative int), and the merge turns
+// it into 0, so that each byte is BlurredByte's.
+inline __attribute__((always_inline)) void StoreTruncated(int32_t* out, Doubles sum, Doubles top)
 {
 #if TW_BLUR_WIDE
-    return Doubles(_mm256_min_pd(_mm256_max_pd(__m256d(sum), __m256d(zero)), __m256d(top)));
+    // minpd returns its second operand, the sum, when either is a NaN.
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_cvttpd_epi32(_mm256_min_pd(__m256d(top), __m256d(sum))));
 #elif defined(__SSE2__)
-    return Doubles(_mm_min_pd(_mm_max_pd(__m128d(sum), __m128d(zero)), __m128d(top)));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_cvttpd_epi32(_mm_min_pd(__m128d(top), __m128d(sum))));
 #else
+    const Doubles zero = Splat(0.0);
     sum = sum > zero ? sum : zero;
-    return sum < top ? sum : top;
+    sum = sum < top ? sum : top;
+    const Ints bytes = __builtin_convertvector(sum, Ints);
+    std::memcpy(out, &bytes, sizeof bytes);
 #endif
 }
 
@@ -67,23 +72,26 @@ inline uint32_t KeptBytes(const int32_t* shift, int32_t byteCount)
 // The selected bytes of every line position as doubles into b.x, and the bytes each pixel keeps
 // into b.kept (position-major, kBlockLines to a position), so that merging reads no pixel again.
 // `whole`: the bytes are the pixel's lowest three or all four, in order, and convert together.
-template <int32_t BC>
-void ConvertBlock(const BlockLines s, BlockBuffers& b, const int32_t* shift, bool whole)
+template <int32_t BC, bool whole>
+void ConvertBlock(const BlockLines s, BlockBuffers& b, const int32_t* shift)
 {
     constexpr int32_t lanes = kBlockLines * BC;
     const uint32_t keep = KeptBytes(shift, BC);
     double* row = b.x + 4 * lanes;
     uint32_t* kept = b.kept.data();
-    for (int32_t j = 0; j < s.count; ++j, row += lanes, kept += kBlockLines) {
+    const ptrdiff_t step = s.inStep;
+    ptrdiff_t at = 0;
+    for (int32_t j = 0; j < s.count; ++j, row += lanes, kept += kBlockLines, at += step) {
         // Down a column each position is a row apart: the row kAhead positions on is asked for
         // early, so that its cache line is on its way while this one converts.
         if (s.column && j + kAhead < s.count)
-            __builtin_prefetch(s.from[0] + ptrdiff_t(j + kAhead) * s.inStep);
+            __builtin_prefetch(s.from[0] + at + kAhead * step);
+#pragma GCC unroll 8
         for (int32_t l = 0; l < kBlockLines; ++l) {
             uint32_t pixel;
-            std::memcpy(&pixel, s.from[l] + ptrdiff_t(j) * s.inStep, 4);
+            std::memcpy(&pixel, s.from[l] + at, 4);
             kept[l] = pixel & keep;
-            if (whole) {
+            if constexpr (whole) {
 #if TW_BLUR_WIDE
                 // All four bytes; for three the fourth lands on the next lane (or the next row's
                 // first), which is written after it.
@@ -129,8 +137,9 @@ inline void PackPosition(const int32_t* ints, __m128i& low, __m128i& high)
 }
 #endif
 
-// The filtered bytes of position j (`bytes`: lanes ints, each truncated and at most 255, with
-// four readable ints after them) merged with the kept bytes into the real lines.
+// The filtered bytes of position j (`bytes`: lanes ints, each truncated and at most 255, those
+// below 0 taken as 0, with four readable ints after them) merged with the kept bytes into the
+// real lines.
 template <int32_t BC>
 inline void MergePosition(const BlockLines& s, const uint32_t* kept, const int32_t* bytes, int32_t j,
                           const int32_t* shift, bool whole)
@@ -177,8 +186,10 @@ inline void MergePosition(const BlockLines& s, const uint32_t* kept, const int32
             continue;
         }
 #endif
-        for (int32_t c = 0; c < BC; ++c)
-            pixel |= uint32_t(bytes[l * BC + c]) << shift[c];
+        for (int32_t c = 0; c < BC; ++c) {
+            const int32_t v = bytes[l * BC + c];
+            pixel |= uint32_t(v > 0 ? v : 0) << shift[c];
+        }
         std::memcpy(out[l] + at, &pixel, 4);
     }
 }
@@ -197,7 +208,7 @@ void SweepBlock(const DericheCoefficients& k, BlockBuffers& b, const BlockLines 
                   m4 = Splat(k.anticausalNum[4]);
     const Doubles d1 = Splat(k.den[1]), d2 = Splat(k.den[2]), d3 = Splat(k.den[3]), d4 = Splat(k.den[4]);
     const Doubles causalGain = Splat(k.causalGain), anticausalGain = Splat(k.anticausalGain);
-    const Doubles zero = Splat(0.0), top = Splat(255.0);
+    const Doubles top = Splat(255.0);
     // Positions in vectors: row j of x at x + j * L; the buffers' rows are 32-byte aligned.
     constexpr ptrdiff_t L = ptrdiff_t(lanes) / kWidth;
     Doubles* const x = reinterpret_cast<Doubles*>(b.x) + 4 * L;
@@ -233,8 +244,7 @@ void SweepBlock(const DericheCoefficients& k, BlockBuffers& b, const BlockLines 
             const Doubles q = (((a[l] * m1 + a[l + L] * m2) + a[l + 2 * L] * m3) + a[l + 3 * L] * m4) -
                               (((a[l + 7 * L] * d4 + a[l + 6 * L] * d3) + a[l + 5 * L] * d2) + a[l + 4 * L] * d1);
             a[l + 3 * L] = q;
-            const Ints bytes = __builtin_convertvector(Hold(p0[l] + q, zero, top), Ints);
-            std::memcpy(out + l * kWidth, &bytes, sizeof bytes);
+            StoreTruncated(out + l * kWidth, p0[l] + q, top);
         }
         MergePosition<BC>(s, b.kept.data() + ptrdiff_t(i) * kBlockLines, out, i, shift, whole);
     }
@@ -250,7 +260,10 @@ void FilterBlock(const DericheCoefficients& k, BlockBuffers& b, const BlockLines
 #else
     const bool whole = false;
 #endif
-    ConvertBlock<BC>(s, b, shift, whole);
+    if (whole)
+        ConvertBlock<BC, BC >= 3>(s, b, shift);
+    else
+        ConvertBlock<BC, false>(s, b, shift);
     SweepBlock<BC>(k, b, s, shift, whole);
 }
 
