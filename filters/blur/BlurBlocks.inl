@@ -81,6 +81,43 @@ void ConvertBlock(const BlockLines s, BlockBuffers& b, const int32_t* shift)
     uint32_t* kept = b.kept.data();
     const ptrdiff_t step = s.inStep;
     ptrdiff_t at = 0;
+#if TW_BLUR_WIDE
+    if constexpr (whole && BC == 3) {
+        // Eight pixels at a time: their three bytes spread straight into the six vectors of ints
+        // of the position (lane order blue, green, red of line 0, then line 1, ...), converted
+        // and stored on whole aligned vectors.
+        const __m128i kept4 = _mm_set1_epi32(int(keep));
+        const __m128i lanes0 = _mm_setr_epi8(0, -1, -1, -1, 1, -1, -1, -1, 2, -1, -1, -1, 4, -1, -1, -1);
+        const __m128i lanes1 = _mm_setr_epi8(5, -1, -1, -1, 6, -1, -1, -1, 8, -1, -1, -1, 9, -1, -1, -1);
+        const __m128i lanes2 = _mm_setr_epi8(10, -1, -1, -1, 12, -1, -1, -1, 13, -1, -1, -1, 14, -1, -1, -1);
+        for (int32_t j = 0; j < s.count; ++j, row += lanes, kept += kBlockLines, at += step) {
+            if (s.column && j + kAhead < s.count)
+                __builtin_prefetch(s.from[0] + at + kAhead * step);
+            __m128i low, high;
+            if (s.adjacent) {
+                low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.from[0] + at));
+                high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.from[0] + at + 16));
+            } else {
+                auto pixel = [&](int32_t l) {
+                    int32_t v;
+                    std::memcpy(&v, s.from[l] + at, 4);
+                    return _mm_cvtsi32_si128(v);
+                };
+                low = _mm_unpacklo_epi64(_mm_unpacklo_epi32(pixel(0), pixel(1)), _mm_unpacklo_epi32(pixel(2), pixel(3)));
+                high = _mm_unpacklo_epi64(_mm_unpacklo_epi32(pixel(4), pixel(5)), _mm_unpacklo_epi32(pixel(6), pixel(7)));
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(kept), _mm_and_si128(low, kept4));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(kept + 4), _mm_and_si128(high, kept4));
+            _mm256_store_pd(row, _mm256_cvtepi32_pd(_mm_shuffle_epi8(low, lanes0)));
+            _mm256_store_pd(row + 4, _mm256_cvtepi32_pd(_mm_shuffle_epi8(low, lanes1)));
+            _mm256_store_pd(row + 8, _mm256_cvtepi32_pd(_mm_shuffle_epi8(low, lanes2)));
+            _mm256_store_pd(row + 12, _mm256_cvtepi32_pd(_mm_shuffle_epi8(high, lanes0)));
+            _mm256_store_pd(row + 16, _mm256_cvtepi32_pd(_mm_shuffle_epi8(high, lanes1)));
+            _mm256_store_pd(row + 20, _mm256_cvtepi32_pd(_mm_shuffle_epi8(high, lanes2)));
+        }
+        return;
+    }
+#endif
     for (int32_t j = 0; j < s.count; ++j, row += lanes, kept += kBlockLines, at += step) {
         // Down a column each position is a row apart: the row kAhead positions on is asked for
         // early, so that its cache line is on its way while this one converts.
