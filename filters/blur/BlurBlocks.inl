@@ -69,85 +69,70 @@ inline uint32_t KeptBytes(const int32_t* shift, int32_t byteCount)
     return keep;
 }
 
-// The selected bytes of every line position as doubles into b.x, and the bytes each pixel keeps
-// into b.kept (position-major, kBlockLines to a position), so that merging reads no pixel again.
-// `whole`: the bytes are the pixel's lowest three or all four, in order, and convert together.
+// The selected bytes of the lines' pixels at one position (`at` bytes on from each line's
+// first) as doubles into `row`, and the bytes each pixel keeps into `kept` (kBlockLines of them),
+// so that merging reads no pixel again. `whole`: the bytes are the pixel's lowest three or all
+// four, in order, and convert together.
 template <int32_t BC, bool whole>
-void ConvertBlock(const BlockLines s, BlockBuffers& b, const int32_t* shift)
+inline __attribute__((always_inline)) void ConvertPosition(const BlockLines& s, ptrdiff_t at, uint32_t keep,
+                                                           const int32_t* shift, double* row, uint32_t* kept)
 {
-    constexpr int32_t lanes = kBlockLines * BC;
-    const uint32_t keep = KeptBytes(shift, BC);
-    double* row = b.x + 4 * lanes;
-    uint32_t* kept = b.kept.data();
-    const ptrdiff_t step = s.inStep;
-    ptrdiff_t at = 0;
 #if TW_BLUR_WIDE
     if constexpr (whole && BC == 3) {
         // Eight pixels at a time: their three bytes spread straight into the six vectors of ints
         // of the position (lane order blue, green, red of line 0, then line 1, ...), converted
         // and stored on whole aligned vectors.
+        __m128i low, high;
+        if (s.adjacent) {
+            low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.from[0] + at));
+            high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.from[0] + at + 16));
+        } else {
+            auto pixel = [&](int32_t l) {
+                int32_t v;
+                std::memcpy(&v, s.from[l] + at, 4);
+                return _mm_cvtsi32_si128(v);
+            };
+            low = _mm_unpacklo_epi64(_mm_unpacklo_epi32(pixel(0), pixel(1)), _mm_unpacklo_epi32(pixel(2), pixel(3)));
+            high = _mm_unpacklo_epi64(_mm_unpacklo_epi32(pixel(4), pixel(5)), _mm_unpacklo_epi32(pixel(6), pixel(7)));
+        }
         const __m128i kept4 = _mm_set1_epi32(int(keep));
         const __m128i lanes0 = _mm_setr_epi8(0, -1, -1, -1, 1, -1, -1, -1, 2, -1, -1, -1, 4, -1, -1, -1);
         const __m128i lanes1 = _mm_setr_epi8(5, -1, -1, -1, 6, -1, -1, -1, 8, -1, -1, -1, 9, -1, -1, -1);
         const __m128i lanes2 = _mm_setr_epi8(10, -1, -1, -1, 12, -1, -1, -1, 13, -1, -1, -1, 14, -1, -1, -1);
-        for (int32_t j = 0; j < s.count; ++j, row += lanes, kept += kBlockLines, at += step) {
-            if (s.column && j + kAhead < s.count)
-                __builtin_prefetch(s.from[0] + at + kAhead * step);
-            __m128i low, high;
-            if (s.adjacent) {
-                low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.from[0] + at));
-                high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.from[0] + at + 16));
-            } else {
-                auto pixel = [&](int32_t l) {
-                    int32_t v;
-                    std::memcpy(&v, s.from[l] + at, 4);
-                    return _mm_cvtsi32_si128(v);
-                };
-                low = _mm_unpacklo_epi64(_mm_unpacklo_epi32(pixel(0), pixel(1)), _mm_unpacklo_epi32(pixel(2), pixel(3)));
-                high = _mm_unpacklo_epi64(_mm_unpacklo_epi32(pixel(4), pixel(5)), _mm_unpacklo_epi32(pixel(6), pixel(7)));
-            }
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(kept), _mm_and_si128(low, kept4));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(kept + 4), _mm_and_si128(high, kept4));
-            _mm256_store_pd(row, _mm256_cvtepi32_pd(_mm_shuffle_epi8(low, lanes0)));
-            _mm256_store_pd(row + 4, _mm256_cvtepi32_pd(_mm_shuffle_epi8(low, lanes1)));
-            _mm256_store_pd(row + 8, _mm256_cvtepi32_pd(_mm_shuffle_epi8(low, lanes2)));
-            _mm256_store_pd(row + 12, _mm256_cvtepi32_pd(_mm_shuffle_epi8(high, lanes0)));
-            _mm256_store_pd(row + 16, _mm256_cvtepi32_pd(_mm_shuffle_epi8(high, lanes1)));
-            _mm256_store_pd(row + 20, _mm256_cvtepi32_pd(_mm_shuffle_epi8(high, lanes2)));
-        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(kept), _mm_and_si128(low, kept4));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(kept + 4), _mm_and_si128(high, kept4));
+        _mm256_store_pd(row, _mm256_cvtepi32_pd(_mm_shuffle_epi8(low, lanes0)));
+        _mm256_store_pd(row + 4, _mm256_cvtepi32_pd(_mm_shuffle_epi8(low, lanes1)));
+        _mm256_store_pd(row + 8, _mm256_cvtepi32_pd(_mm_shuffle_epi8(low, lanes2)));
+        _mm256_store_pd(row + 12, _mm256_cvtepi32_pd(_mm_shuffle_epi8(high, lanes0)));
+        _mm256_store_pd(row + 16, _mm256_cvtepi32_pd(_mm_shuffle_epi8(high, lanes1)));
+        _mm256_store_pd(row + 20, _mm256_cvtepi32_pd(_mm_shuffle_epi8(high, lanes2)));
         return;
     }
 #endif
-    for (int32_t j = 0; j < s.count; ++j, row += lanes, kept += kBlockLines, at += step) {
-        // Down a column each position is a row apart: the row kAhead positions on is asked for
-        // early, so that its cache line is on its way while this one converts.
-        if (s.column && j + kAhead < s.count)
-            __builtin_prefetch(s.from[0] + at + kAhead * step);
 #pragma GCC unroll 8
-        for (int32_t l = 0; l < kBlockLines; ++l) {
-            uint32_t pixel;
-            std::memcpy(&pixel, s.from[l] + at, 4);
-            kept[l] = pixel & keep;
-            if constexpr (whole) {
+    for (int32_t l = 0; l < kBlockLines; ++l) {
+        uint32_t pixel;
+        std::memcpy(&pixel, s.from[l] + at, 4);
+        kept[l] = pixel & keep;
+        if constexpr (whole) {
 #if TW_BLUR_WIDE
-                // All four bytes; for three the fourth lands on the next lane (or the next row's
-                // first), which is written after it.
-                _mm256_storeu_pd(row + l * BC, _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(int(pixel)))));
+            // Four whole bytes (three are spread above).
+            _mm256_storeu_pd(row + l * BC, _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(int(pixel)))));
 #elif defined(__SSE2__)
-                const __m128i zero = _mm_setzero_si128();
-                const __m128i words = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(pixel)), zero);
-                const __m128i ints = _mm_unpacklo_epi16(words, zero);
-                _mm_storeu_pd(row + l * BC, _mm_cvtepi32_pd(ints));
-                const __m128d high = _mm_cvtepi32_pd(_mm_shuffle_epi32(ints, 0xEE));
-                if (BC == 4)
-                    _mm_storeu_pd(row + l * BC + 2, high);
-                else
-                    _mm_store_sd(row + l * BC + 2, high);
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i words = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(pixel)), zero);
+            const __m128i ints = _mm_unpacklo_epi16(words, zero);
+            _mm_storeu_pd(row + l * BC, _mm_cvtepi32_pd(ints));
+            const __m128d high = _mm_cvtepi32_pd(_mm_shuffle_epi32(ints, 0xEE));
+            if (BC == 4)
+                _mm_storeu_pd(row + l * BC + 2, high);
+            else
+                _mm_store_sd(row + l * BC + 2, high);
 #endif
-            } else {
-                for (int32_t c = 0; c < BC; ++c)
-                    row[l * BC + c] = kByteValues.v[(pixel >> shift[c]) & 0xFFu];
-            }
+        } else {
+            for (int32_t c = 0; c < BC; ++c)
+                row[l * BC + c] = kByteValues.v[(pixel >> shift[c]) & 0xFFu];
         }
     }
 }
@@ -233,12 +218,30 @@ inline void MergePosition(const BlockLines& s, const uint32_t* kept, const int32
 
 // Both recursions over one block held in `b` (x filled, positions 0..count-1); going back, the
 // clamped, truncated P + Q of each position's lanes is merged into its pixels at once.
-template <int32_t BC>
-void SweepBlock(const DericheCoefficients& k, BlockBuffers& b, const BlockLines s, const int32_t* shift,
-                bool whole)
+template <int32_t BC, bool whole>
+void SweepBlock(const DericheCoefficients& k, BlockBuffers& b, const BlockLines s, const int32_t* shift)
 {
     constexpr int32_t lanes = kBlockLines * BC;
     const int32_t count = s.count;
+    const uint32_t keep = KeptBytes(shift, BC);
+    uint32_t* const kept = b.kept.data();
+    // With sixteen vector registers each position is read just ahead of the forward step that
+    // first needs it, so that the conversions run beside the recursion's arithmetic; with eight
+    // (i686) they would push the recursion's values out of registers, and the whole block is
+    // read first.
+#if defined(__x86_64__)
+    constexpr bool kReadAlong = true;
+#else
+    constexpr bool kReadAlong = false;
+#endif
+    auto read = [&](int32_t j) {
+        // Down a column each position is a row apart: the row kAhead positions on is asked for
+        // early, so that its cache line is on its way.
+        if (s.column && j + kAhead < count)
+            __builtin_prefetch(s.from[0] + ptrdiff_t(j + kAhead) * s.inStep);
+        ConvertPosition<BC, whole>(s, ptrdiff_t(j) * s.inStep, keep, shift, b.x + (4 + ptrdiff_t(j)) * lanes,
+                                   kept + ptrdiff_t(j) * kBlockLines);
+    };
     const Doubles n0 = Splat(k.causalNum[0]), n1 = Splat(k.causalNum[1]), n2 = Splat(k.causalNum[2]),
                   n3 = Splat(k.causalNum[3]);
     const Doubles m1 = Splat(k.anticausalNum[1]), m2 = Splat(k.anticausalNum[2]), m3 = Splat(k.anticausalNum[3]),
@@ -250,23 +253,32 @@ void SweepBlock(const DericheCoefficients& k, BlockBuffers& b, const BlockLines 
     constexpr ptrdiff_t L = ptrdiff_t(lanes) / kWidth;
     Doubles* const x = reinterpret_cast<Doubles*>(b.x) + 4 * L;
     Doubles* const p = reinterpret_cast<Doubles*>(b.p) + 4 * L;
-    // The start states: samples and past outputs beyond the ends.
+    // The start states before the first position: samples and past outputs.
+    for (int32_t j = 0; j < (kReadAlong ? 1 : count); ++j)
+        read(j);
     for (ptrdiff_t l = 0; l < L; ++l) {
-        const Doubles first = x[l], last = x[(count - 1) * L + l];
-        const Doubles pFirst = first * causalGain, qLast = last * anticausalGain;
+        const Doubles first = x[l], pFirst = first * causalGain;
         for (int32_t h = 1; h <= 4; ++h) {
             x[-h * L + l] = first;
             p[-h * L + l] = pFirst;
-            x[(count - 1 + h) * L + l] = last;
-            x[(count + 3 + h) * L + l] = qLast;
         }
     }
     for (int32_t j = 0; j < count; ++j) {
+        if (kReadAlong && j + 1 < count)
+            read(j + 1);
         const Doubles* x0 = x + j * L;
         Doubles* p0 = p + j * L;
         for (ptrdiff_t l = 0; l < L; ++l)
             p0[l] = (((x0[l] * n0 + x0[l - L] * n1) + x0[l - 2 * L] * n2) + x0[l - 3 * L] * n3) -
                     (((p0[l - 4 * L] * d4 + p0[l - 3 * L] * d3) + p0[l - 2 * L] * d2) + p0[l - L] * d1);
+    }
+    // The start states after the last position.
+    for (ptrdiff_t l = 0; l < L; ++l) {
+        const Doubles last = x[(count - 1) * L + l], qLast = last * anticausalGain;
+        for (int32_t h = 1; h <= 4; ++h) {
+            x[(count - 1 + h) * L + l] = last;
+            x[(count + 3 + h) * L + l] = qLast;
+        }
     }
     // Going back, Q(i) takes the place of x(i + 4), which no later step reads: from a = x(i + 1)
     // on, a row apart, lie x(i + 1)..x(i + 4) and then Q(i + 1)..Q(i + 4), all at fixed offsets
@@ -298,10 +310,9 @@ void FilterBlock(const DericheCoefficients& k, BlockBuffers& b, const BlockLines
     const bool whole = false;
 #endif
     if (whole)
-        ConvertBlock<BC, BC >= 3>(s, b, shift);
+        SweepBlock<BC, BC >= 3>(k, b, s, shift);
     else
-        ConvertBlock<BC, false>(s, b, shift);
-    SweepBlock<BC>(k, b, s, shift, whole);
+        SweepBlock<BC, false>(k, b, s, shift);
 }
 
 // The two passes over `read` into `destination` (which may be the same frame): rows in blocks of
