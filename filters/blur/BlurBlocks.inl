@@ -216,6 +216,42 @@ inline void MergePosition(const BlockLines& s, const uint32_t* kept, const int32
     }
 }
 
+#if TW_BLUR_WIDE
+// The pixels of a block of kBlockLines separate rows, position-major in `pixels` (kBlockLines to
+// a position), written to the rows (outStep 4): eight positions at a time through an 8 x 8
+// transpose, so that each row takes whole vectors, the last few one by one.
+inline void WriteRows(const BlockLines& s, const uint32_t* pixels)
+{
+    static_assert(kBlockLines == 8, "the transpose is eight by eight");
+    int32_t j = 0;
+    for (; j + 8 <= s.count; j += 8) {
+        const __m256i* at = reinterpret_cast<const __m256i*>(pixels + ptrdiff_t(j) * kBlockLines);
+        __m256i r[8], t[8];
+        for (int32_t k = 0; k < 8; ++k)
+            r[k] = _mm256_loadu_si256(at + k);
+        for (int32_t k = 0; k < 8; k += 2) {
+            t[k] = _mm256_unpacklo_epi32(r[k], r[k + 1]);
+            t[k + 1] = _mm256_unpackhi_epi32(r[k], r[k + 1]);
+        }
+        for (int32_t k = 0; k < 8; k += 4) {
+            r[k] = _mm256_unpacklo_epi64(t[k], t[k + 2]);
+            r[k + 1] = _mm256_unpackhi_epi64(t[k], t[k + 2]);
+            r[k + 2] = _mm256_unpacklo_epi64(t[k + 1], t[k + 3]);
+            r[k + 3] = _mm256_unpackhi_epi64(t[k + 1], t[k + 3]);
+        }
+        for (int32_t l = 0; l < 4; ++l) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(s.out[l] + 4 * ptrdiff_t(j)),
+                                _mm256_permute2x128_si256(r[l], r[l + 4], 0x20));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(s.out[l + 4] + 4 * ptrdiff_t(j)),
+                                _mm256_permute2x128_si256(r[l], r[l + 4], 0x31));
+        }
+    }
+    for (; j < s.count; ++j)
+        for (int32_t l = 0; l < kBlockLines; ++l)
+            std::memcpy(s.out[l] + 4 * ptrdiff_t(j), pixels + ptrdiff_t(j) * kBlockLines + l, 4);
+}
+#endif
+
 // Both recursions over one block held in `b` (x filled, positions 0..count-1); going back, the
 // clamped, truncated P + Q of each position's lanes is merged into its pixels at once.
 template <int32_t BC, bool whole>
@@ -283,6 +319,18 @@ void SweepBlock(const DericheCoefficients& k, BlockBuffers& b, const BlockLines 
     // Going back, Q(i) takes the place of x(i + 4), which no later step reads: from a = x(i + 1)
     // on, a row apart, lie x(i + 1)..x(i + 4) and then Q(i + 1)..Q(i + 4), all at fixed offsets
     // from one pointer.
+    // Eight whole rows: the merged pixels go back over the kept ones, position by position, and
+    // are then written to the rows eight positions at a time (WriteRows).
+    BlockLines to = s;
+#if TW_BLUR_WIDE
+    const bool rows = whole && !s.adjacent && s.lines == kBlockLines && s.outStep == 4;
+    if (rows) {
+        for (int32_t l = 0; l < kBlockLines; ++l)
+            to.out[l] = reinterpret_cast<uint8_t*>(kept) + 4 * l;
+        to.outStep = 4 * kBlockLines;
+        to.adjacent = true;
+    }
+#endif
     alignas(16) int32_t out[lanes + 4] = {};
     for (int32_t i = count - 1; i >= 0; --i) {
         if (s.column && i >= kAhead)
@@ -295,8 +343,12 @@ void SweepBlock(const DericheCoefficients& k, BlockBuffers& b, const BlockLines 
             a[l + 3 * L] = q;
             StoreTruncated(out + l * kWidth, p0[l] + q, top);
         }
-        MergePosition<BC>(s, b.kept.data() + ptrdiff_t(i) * kBlockLines, out, i, shift, whole);
+        MergePosition<BC>(to, kept + ptrdiff_t(i) * kBlockLines, out, i, shift, whole);
     }
+#if TW_BLUR_WIDE
+    if (rows)
+        WriteRows(s, kept);
+#endif
 }
 
 // One block of BC selected bytes at bit positions shift[]. The block is read whole before any
