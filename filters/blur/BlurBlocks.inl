@@ -141,7 +141,7 @@ inline __attribute__((always_inline)) void ConvertPosition(const BlockLines& s, 
 // The filtered bytes of the eight lines at one position (whole pixels: BC is 3 or 4), from the
 // lanes' ints (each 0..255), as eight pixels in two vectors; a fourth byte not filtered is 0.
 template <int32_t BC>
-inline void PackPosition(const int32_t* ints, __m128i& low, __m128i& high)
+inline __attribute__((always_inline)) void PackPosition(const int32_t* ints, __m128i& low, __m128i& high)
 {
     auto load = [ints](int32_t i) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(ints + 4 * i)); };
     const __m128i first = _mm_packus_epi16(_mm_packs_epi32(load(0), load(1)), _mm_packs_epi32(load(2), load(3)));
@@ -163,8 +163,9 @@ inline void PackPosition(const int32_t* ints, __m128i& low, __m128i& high)
 // below 0 taken as 0, with four readable ints after them) merged with the kept bytes into the
 // real lines.
 template <int32_t BC>
-inline void MergePosition(const BlockLines& s, const uint32_t* kept, const int32_t* bytes, int32_t j,
-                          const int32_t* shift, bool whole)
+inline __attribute__((always_inline)) void MergePosition(const BlockLines& s, const uint32_t* kept,
+                                                         const int32_t* bytes, int32_t j, const int32_t* shift,
+                                                         bool whole)
 {
     uint8_t* const* out = s.out;
     const ptrdiff_t at = ptrdiff_t(j) * s.outStep;
