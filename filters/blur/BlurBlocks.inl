@@ -45,10 +45,11 @@ inline __attribute__((always_inline)) void StoreTruncated(int32_t* out, Doubles 
 #endif
 }
 
-// The lines of one block: line l's pixels are read from in[l] on, `inStep` bytes apart, and
-// written from out[l] on, `outStep` bytes apart. `lines` (1..kBlockLines) of them are real;
-// the lanes of missing lines repeat the first line and are not written. `adjacent`: all
-// kBlockLines lines are there and are neighbouring pixels of one row, in and out.
+// The lines of one block: line l's `count` pixels are read from from[l] on, `inStep` bytes
+// apart, and written from out[l] on, `outStep` bytes apart. `lines` (1..kBlockLines) of them are
+// real; the lanes of missing lines repeat the first line and are not written. `column`: the
+// lines are columns, their positions a row apart. `adjacent`: all kBlockLines lines are there
+// and are neighbouring pixels of one row, in and out.
 struct BlockLines {
     int32_t count;
     int32_t lines;
@@ -139,7 +140,8 @@ inline __attribute__((always_inline)) void ConvertPosition(const BlockLines& s, 
 
 #if TW_BLUR_WIDE
 // The filtered bytes of the eight lines at one position (whole pixels: BC is 3 or 4), from the
-// lanes' ints (each 0..255), as eight pixels in two vectors; a fourth byte not filtered is 0.
+// lanes' ints (at most 255; the packs' saturation takes those below 0 to 0), as eight pixels in
+// two vectors; a fourth byte not filtered is 0.
 template <int32_t BC>
 inline __attribute__((always_inline)) void PackPosition(const int32_t* ints, __m128i& low, __m128i& high)
 {
@@ -253,8 +255,8 @@ inline void WriteRows(const BlockLines& s, const uint32_t* pixels)
 }
 #endif
 
-// Both recursions over one block held in `b` (x filled, positions 0..count-1); going back, the
-// clamped, truncated P + Q of each position's lanes is merged into its pixels at once.
+// One block through the buffers of `b`: its positions read into x, both recursions, and, going
+// back, the clamped, truncated P + Q of each position's lanes merged into its pixels at once.
 template <int32_t BC, bool whole>
 void SweepBlock(const DericheCoefficients& k, BlockBuffers& b, const BlockLines s, const int32_t* shift)
 {
@@ -317,9 +319,6 @@ void SweepBlock(const DericheCoefficients& k, BlockBuffers& b, const BlockLines 
             x[(count + 3 + h) * L + l] = qLast;
         }
     }
-    // Going back, Q(i) takes the place of x(i + 4), which no later step reads: from a = x(i + 1)
-    // on, a row apart, lie x(i + 1)..x(i + 4) and then Q(i + 1)..Q(i + 4), all at fixed offsets
-    // from one pointer.
     // Eight whole rows: the merged pixels go back over the kept ones, position by position, and
     // are then written to the rows eight positions at a time (WriteRows).
     BlockLines to = s;
@@ -332,6 +331,9 @@ void SweepBlock(const DericheCoefficients& k, BlockBuffers& b, const BlockLines 
         to.adjacent = true;
     }
 #endif
+    // Going back, Q(i) takes the place of x(i + 4), which no later step reads: from a = x(i + 1)
+    // on, a row apart, lie x(i + 1)..x(i + 4) and then Q(i + 1)..Q(i + 4), all at fixed offsets
+    // from one pointer.
     alignas(16) int32_t out[lanes + 4] = {};
     for (int32_t i = count - 1; i >= 0; --i) {
         if (s.column && i >= kAhead)
