@@ -218,7 +218,7 @@ TEST(BlurFrame, BlockPassesMatchThePlainLoop)
 {
     const struct {
         int32_t w, h, pad;
-    } sizes[] = {{1, 1, 0}, {1, 9, 1}, {9, 1, 0}, {8, 8, 0}, {17, 13, 3}, {35, 4, 0}, {6, 23, 2}};
+    } sizes[] = {{1, 1, 0}, {1, 9, 1}, {9, 1, 0}, {8, 8, 0}, {17, 13, 3}, {35, 4, 0}, {6, 23, 2}, {41, 19, 1}};
     // Every vector width this processor runs (the two-double one always).
     std::vector<blur_detail::BlurKernel> kernels;
     for (blur_detail::BlurKernel kernel : {blur_detail::BlurKernel::kSse2, blur_detail::BlurKernel::kAvx2})
