@@ -81,7 +81,7 @@ void BM_GaussianBlurSse2(benchmark::State& state)
 {
     const int32_t radius = int32_t(state.range(0));
     Measure(state, [&](const PixelMap& s, const PixelMap& d) {
-        blur_detail::GaussianBlurFrameWith(blur_detail::BlurKernel::kSse2, s, d, radius, 1, true, true);
+        GaussianBlurFrame(s, d, radius, 1, true, true, VectorCode::kSse2);
     });
 }
 BENCHMARK(BM_GaussianBlurSse2)->Arg(10)->Arg(2000)->Unit(benchmark::kMillisecond);

@@ -212,28 +212,6 @@ namespace avx2 {
 #pragma GCC pop_options
 #endif
 
-using PassesFunction = void (*)(const PixelMap&, const PixelMap&, int32_t, const DericheCoefficients&, bool, bool);
-
-PassesFunction PassesFor(blur_detail::BlurKernel kernel)
-{
-#if TW_VECTOR_AVX2
-    if (kernel == blur_detail::BlurKernel::kAvx2)
-        return avx2::BlurPasses;
-#endif
-    (void)kernel;
-    return sse2::BlurPasses;
-}
-
-// AVX2 where the processor has it and the system saves the wide registers.
-blur_detail::BlurKernel FastestKernel()
-{
-#if TW_VECTOR_AVX2
-    if (ProcessorHasAvx2())
-        return blur_detail::BlurKernel::kAvx2;
-#endif
-    return blur_detail::BlurKernel::kSse2;
-}
-
 // While the passes run, values below the smallest normal double are taken as 0: the decaying
 // tails of the recursions (long runs of black after an edge at small radii) would otherwise
 // run through subnormal numbers, which the processor handles dozens of times more slowly. They
@@ -280,25 +258,7 @@ void BlurFrame(const PixelMap& source, const PixelMap& destination, int32_t radi
 
 }  // namespace
 
-void GaussianBlurFrame(const PixelMap& source, const PixelMap& destination, int32_t radius, int32_t channels,
-                       bool horizontal, bool vertical)
-{
-    static const blur_detail::BlurKernel fastest = FastestKernel();
-    blur_detail::GaussianBlurFrameWith(fastest, source, destination, radius, channels, horizontal, vertical);
-}
-
 namespace blur_detail {
-
-bool KernelAvailable(BlurKernel kernel)
-{
-    return kernel == BlurKernel::kSse2 || FastestKernel() == kernel;
-}
-
-void GaussianBlurFrameWith(BlurKernel kernel, const PixelMap& source, const PixelMap& destination, int32_t radius,
-                           int32_t channels, bool horizontal, bool vertical)
-{
-    BlurFrame(source, destination, radius, channels, horizontal, vertical, PassesFor(kernel));
-}
 
 void FilterLineByte(const DericheCoefficients& k, const uint32_t* line, int32_t count, int32_t c, double* causal,
                     double* anticausal)
@@ -312,9 +272,11 @@ void FilterLineByte(const DericheCoefficients& k, const uint32_t* line, int32_t 
     }
 }
 
+}  // namespace blur_detail
+
 namespace {
 
-// One line at a time: copy it, filter each selected byte, merge into the destination.
+// The plain loop, one line at a time: copy it, filter each selected byte, merge into the destination.
 void ReferencePasses(const PixelMap& read, const PixelMap& destination, int32_t mask, const DericheCoefficients& k,
                      bool horizontal, bool vertical)
 {
@@ -324,7 +286,7 @@ void ReferencePasses(const PixelMap& read, const PixelMap& destination, int32_t 
     auto filter = [&](int32_t count) {
         for (int32_t c = 0; c < 4; ++c)
             if (mask >> c & 1)
-                FilterLineByte(k, lineCopy.data(), count, c, causal.data(), anticausal.data());
+                blur_detail::FilterLineByte(k, lineCopy.data(), count, c, causal.data(), anticausal.data());
     };
     const PixelMap* from = &read;
     if (horizontal) {
@@ -347,12 +309,23 @@ void ReferencePasses(const PixelMap& read, const PixelMap& destination, int32_t 
     }
 }
 
-}  // namespace
+using PassesFunction = void (*)(const PixelMap&, const PixelMap&, int32_t, const DericheCoefficients&, bool, bool);
 
-void GaussianBlurFrameReference(const PixelMap& source, const PixelMap& destination, int32_t radius,
-                                int32_t channels, bool horizontal, bool vertical)
+PassesFunction PassesFor(VectorCode code)
 {
-    BlurFrame(source, destination, radius, channels, horizontal, vertical, ReferencePasses);
+    switch (ResolveVectorCode(code)) {
+    case VectorCode::kPlainLoop: return ReferencePasses;
+#if TW_VECTOR_AVX2
+    case VectorCode::kAvx2: return avx2::BlurPasses;
+#endif
+    default: return sse2::BlurPasses;
+    }
 }
 
-}  // namespace blur_detail
+}  // namespace
+
+void GaussianBlurFrame(const PixelMap& source, const PixelMap& destination, int32_t radius, int32_t channels,
+                       bool horizontal, bool vertical, VectorCode code)
+{
+    BlurFrame(source, destination, radius, channels, horizontal, vertical, PassesFor(code));
+}

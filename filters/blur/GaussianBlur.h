@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "filters/shared/VectorCode.h"
 #include "host/PixelMap.h"
 
 // The coefficients of one sigma. Index h = 0..4 is the delay of the sample or past output.
@@ -32,9 +33,11 @@ DericheCoefficients ComputeDericheCoefficients(double sigma);
 
 // Blurs `source` into `destination` (same size). radius in tenths of a pixel (<= 0: a copy),
 // channels 1..8 as the record has it (any other value acts as 1, RGB), and the two directions
-// (neither: a copy). The source is only read.
+// (neither: a copy). The source is only read. `code`: the plain loop (each line copied, filtered
+// and merged one at a time) is the reference; the SSE2 and AVX2 block passes filter eight lines
+// together in vectors of two or four doubles and give the same bytes.
 void GaussianBlurFrame(const PixelMap& source, const PixelMap& destination, int32_t radius, int32_t channels,
-                       bool horizontal, bool vertical);
+                       bool horizontal, bool vertical, VectorCode code = VectorCode::kFastest);
 
 namespace blur_detail {
 
@@ -48,17 +51,5 @@ inline uint32_t BlurredByte(double v)
 {
     return v >= 255.0 ? 255u : v > 0.0 ? uint32_t(v) : 0u;
 }
-
-// The block passes' vector width: two doubles (SSE2, every build) or four (AVX2, where the
-// processor has it). GaussianBlurFrame takes the widest available.
-enum class BlurKernel { kSse2, kAvx2 };
-bool KernelAvailable(BlurKernel kernel);
-void GaussianBlurFrameWith(BlurKernel kernel, const PixelMap& source, const PixelMap& destination, int32_t radius,
-                           int32_t channels, bool horizontal, bool vertical);
-
-// The plain frame loop (each line copied, filtered and merged one at a time) that the faster
-// block passes of GaussianBlurFrame must match byte for byte.
-void GaussianBlurFrameReference(const PixelMap& source, const PixelMap& destination, int32_t radius,
-                                int32_t channels, bool horizontal, bool vertical);
 
 }  // namespace blur_detail

@@ -220,10 +220,9 @@ TEST(BlurFrame, BlockPassesMatchThePlainLoop)
         int32_t w, h, pad;
     } sizes[] = {{1, 1, 0}, {1, 9, 1}, {9, 1, 0}, {8, 8, 0}, {17, 13, 3}, {35, 4, 0}, {6, 23, 2}, {41, 19, 1}};
     // Every vector width this processor runs (the two-double one always).
-    std::vector<blur_detail::BlurKernel> kernels;
-    for (blur_detail::BlurKernel kernel : {blur_detail::BlurKernel::kSse2, blur_detail::BlurKernel::kAvx2})
-        if (blur_detail::KernelAvailable(kernel))
-            kernels.push_back(kernel);
+    std::vector<VectorCode> codes = {VectorCode::kSse2};
+    if (VectorCodeAvailable(VectorCode::kAvx2))
+        codes.push_back(VectorCode::kAvx2);
     uint32_t seed = 10;
     for (const auto& s : sizes)
         for (int contents = 0; contents < 2; ++contents) {
@@ -232,15 +231,14 @@ TEST(BlurFrame, BlockPassesMatchThePlainLoop)
                 for (int dirs = 1; dirs < 4; ++dirs)
                     for (int32_t radius : {1, 15, 120, 2000}) {
                         TestFrame plain(s.w, s.h, 2);
-                        blur_detail::GaussianBlurFrameReference(src.View(), plain.View(), radius, channels, dirs & 1,
-                                                                dirs & 2);
-                        for (blur_detail::BlurKernel kernel : kernels) {
+                        GaussianBlurFrame(src.View(), plain.View(), radius, channels, dirs & 1, dirs & 2,
+                                          VectorCode::kPlainLoop);
+                        for (VectorCode code : codes) {
                             TestFrame fast(s.w, s.h, 1);
-                            blur_detail::GaussianBlurFrameWith(kernel, src.View(), fast.View(), radius, channels,
-                                                               dirs & 1, dirs & 2);
+                            GaussianBlurFrame(src.View(), fast.View(), radius, channels, dirs & 1, dirs & 2, code);
                             ASSERT_TRUE(fast.SamePixels(plain))
                                 << s.w << "x" << s.h << " channels " << channels << " dirs " << dirs << " radius "
-                                << radius << " kernel " << int(kernel);
+                                << radius << " code " << int(code);
                             ASSERT_TRUE(fast.PaddingIntact());
                         }
                     }
