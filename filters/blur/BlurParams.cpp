@@ -14,18 +14,7 @@ void SetDefaults(BlurParams& p)
 
 void InitParams(BlurParams& p) { ::InitParams(p, SetDefaults); }
 
-void FillUpgrade(BlurParams& p, bool stamp)
-{
-    if (p.version == BlurParams::kPreviousVersion) {
-        UpgradeViewFields(p.view);
-        p.view.splitHorizontal = 0;
-        p.channels = 1;
-        p.horizontal = 1;
-        p.vertical = 1;
-    }
-    if (stamp)
-        p.version = BlurParams::kVersion;
-}
+void FillUpgrade(BlurParams& p, bool stamp) { FillChannelUpgrade(p, stamp, false); }
 
 int32_t UpgradeParams(const HostMemory& mem, MemHandle h, bool stamp)
 {

@@ -100,6 +100,25 @@ inline void UpgradeViewFields(CompactViewFields& v)
     v.previewFloating = 0;
 }
 
+// The upgrade of a record whose layout before the current one had no channel choice and no
+// directions (gaussian blur, sharpen, soften): the view fields as UpgradeViewFields makes them,
+// the split direction back to vertical unless the filter keeps it, then RGB in both
+// directions. The version is stamped when asked.
+template <class Params>
+void FillChannelUpgrade(Params& p, bool stamp, bool keepSplitDirection)
+{
+    if (p.version == Params::kPreviousVersion) {
+        UpgradeViewFields(p.view);
+        if (!keepSplitDirection)
+            p.view.splitHorizontal = 0;
+        p.channels = 1;
+        p.horizontal = 1;
+        p.vertical = 1;
+    }
+    if (stamp)
+        p.version = Params::kVersion;
+}
+
 // The same three operations for every record type with a contiguous layout. Fill is the
 // filter's upgrade of a full-size copy (Params&, stamp); it runs on a copy so that the packed
 // record is never reached through a misaligned reference into host memory.

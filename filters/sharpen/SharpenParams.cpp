@@ -15,17 +15,8 @@ void SetDefaults(SharpenParams& p)
 
 void InitParams(SharpenParams& p) { ::InitParams(p, SetDefaults); }
 
-void FillUpgrade(SharpenParams& p, bool stamp)
-{
-    if (p.version == SharpenParams::kPreviousVersion) {
-        UpgradeViewFields(p.view);  // the split direction is kept
-        p.channels = 1;
-        p.horizontal = 1;
-        p.vertical = 1;
-    }
-    if (stamp)
-        p.version = SharpenParams::kVersion;
-}
+// The sharpen filter keeps the split direction of an older record.
+void FillUpgrade(SharpenParams& p, bool stamp) { FillChannelUpgrade(p, stamp, true); }
 
 int32_t UpgradeParams(const HostMemory& mem, MemHandle h, bool stamp)
 {

@@ -15,18 +15,7 @@ void SetDefaults(SoftenParams& p)
 
 void InitParams(SoftenParams& p) { ::InitParams(p, SetDefaults); }
 
-void FillUpgrade(SoftenParams& p, bool stamp)
-{
-    if (p.version == SoftenParams::kPreviousVersion) {
-        UpgradeViewFields(p.view);
-        p.view.splitHorizontal = 0;
-        p.channels = 1;
-        p.horizontal = 1;
-        p.vertical = 1;
-    }
-    if (stamp)
-        p.version = SoftenParams::kVersion;
-}
+void FillUpgrade(SoftenParams& p, bool stamp) { FillChannelUpgrade(p, stamp, false); }
 
 int32_t UpgradeParams(const HostMemory& mem, MemHandle h, bool stamp)
 {
