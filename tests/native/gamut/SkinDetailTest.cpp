@@ -54,8 +54,9 @@ TEST(SkinDetailRecord, ResetChangesOnlyTheFilterSettings)
     // width, thresholds, spare, detail (bytes 4-23), centerAngle (74-77), invertSelection (148).
     for (size_t at = 0; at < b.size(); ++at) {
         const bool setting = (at >= 4 && at < 24) || (at >= 74 && at < 78) || at == 148;
-        if (!setting)
+        if (!setting) {
             EXPECT_EQ(b[at], 0xAA) << "byte " << at;
+        }
     }
     EXPECT_EQ(+p.centerAngle, -1230);
     EXPECT_EQ(p.invertSelection, 0);
