@@ -1,0 +1,3 @@
+#include "ui/DialogFrame.h"
+
+DialogFrame* gDialogFrame = nullptr;
