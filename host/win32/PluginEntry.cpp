@@ -2,6 +2,8 @@
 
 #include "host/win32/PremInfo.h"
 
+#include <cstring>
+
 HINSTANCE ghInstance = nullptr;
 DLGPROC gSettingsDialogProc = nullptr;
 
@@ -61,6 +63,63 @@ const HostMemory& HostMemoryServices()
         [](MemHandle h) { DisposeMemHandle(h); },
     };
     return services;
+}
+
+const HostWorlds& HostWorldServices()
+{
+    static const HostWorlds services = {
+        [](int16_t* id, const Rect32& b) {
+            const RECT r = {b.left, b.top, b.right, b.bottom};
+            return NewPWorld(id, &r);
+        },
+        [](int16_t id) { return GetPWorldPixMap(id); },
+        [](int16_t id) { DisposePWorld(id); },
+        [](PixMapHandle pm, DeviceContextRef dc, const Rect32& s, const Rect32& d) {
+            const RECT rs = {s.left, s.top, s.right, s.bottom};
+            const RECT rd = {d.left, d.top, d.right, d.bottom};
+            DrawPixMap(pm, reinterpret_cast<HDC>(dc), &rs, &rd);
+        },
+    };
+    return services;
+}
+
+namespace {
+void FetchThroughHost(void* context, int32_t framePos, PixMapHandle target, const Rect32& bounds)
+{
+    HostClipRecord* rec = *static_cast<ClipHandle>(context);
+    rec->fetchFrame(framePos, target, &bounds, rec->clipData);
+}
+}  // namespace
+
+ClipView ReadClipView(ClipHandle clip)
+{
+    ClipView v;
+    if (clip == nullptr || *clip == nullptr)
+        return v;
+    const HostClipRecord* rec = *clip;
+    v.hParams = rec->hParams;
+    v.pmSource = rec->pmSource;
+    v.pmDest = rec->pmDest;
+    v.currentPos = rec->currentPos;
+    v.duration = rec->duration;
+    v.hostVersion = rec->hostVersion;
+    v.fieldFlags = rec->fieldFlags;
+    if (rec->clipData != nullptr && *rec->clipData != nullptr)
+        std::memcpy(&v.clipRef, *rec->clipData + 6, sizeof v.clipRef);
+    if (rec->hostVersion >= 5) {
+        if (rec->v5.timeInfo != nullptr) {
+            v.hasTimeInfo = true;
+            v.unitsPerSecond = rec->v5.timeInfo->unitsPerSecond;
+            v.unitsPerFrame = rec->v5.timeInfo->unitsPerFrame;
+        }
+    } else {
+        v.frameRate = rec->v4.frameRate;
+    }
+    if (rec->fetchFrame != nullptr) {
+        v.fetchFrame = FetchThroughHost;
+        v.fetchContext = clip;
+    }
+    return v;
 }
 
 int16_t HandleXFilter(RenderClipProc render, int16_t selector, ClipHandle clip)

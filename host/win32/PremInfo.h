@@ -9,6 +9,7 @@
 
 #include "host/HostMemory.h"
 #include "host/HostRecords.h"
+#include "host/HostWorlds.h"
 
 #define PREMAPI __stdcall
 
@@ -36,3 +37,11 @@ typedef int32_t(PREMAPI* GetClipMarkerProc)(int32_t clipRef, int32_t selector, i
 
 // The HostMemory table over the imported services.
 const HostMemory& HostMemoryServices();
+
+// The HostWorlds table over the imported services (the device context is an HDC).
+const HostWorlds& HostWorldServices();
+
+// The clip record behind the handle as the portable core reads it; a host of version 5 or later
+// that passed no TimeInfo is read as one unit per frame. The frame fetch goes to the record's
+// FetchFrameCallback with its clip data.
+ClipView ReadClipView(ClipHandle clip);

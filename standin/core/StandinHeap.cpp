@@ -187,3 +187,15 @@ HostMemory StandinHeap::Services()
     m.disposeHandle = [](MemHandle h) { gCurrentHeap->DisposeHandle(h); };
     return m;
 }
+
+HostWorlds StandinHeap::WorldServices()
+{
+    HostWorlds w;
+    w.newWorld = [](int16_t* id, const Rect32& bounds) { return gCurrentHeap->NewPWorld(id, &bounds); };
+    w.getWorldPixMap = [](int16_t id) { return gCurrentHeap->GetPWorldPixMap(id); };
+    w.disposeWorld = [](int16_t id) { gCurrentHeap->DisposePWorld(id); };
+    w.drawPixMap = [](PixMapHandle pm, DeviceContextRef, const Rect32& source, const Rect32& destination) {
+        gCurrentHeap->RecordDraw(pm, &source, &destination);
+    };
+    return w;
+}

@@ -18,6 +18,7 @@
 
 #include "host/HostMemory.h"
 #include "host/HostRecords.h"
+#include "host/HostWorlds.h"
 
 enum class StandinFailure : int32_t {
     kNewPWorld = 1,
@@ -65,6 +66,8 @@ public:
 
     // A HostMemory table bound to the heap that Install() made current.
     static HostMemory Services();
+    // A HostWorlds table bound likewise (drawPixMap records the call; the device context is ignored).
+    static HostWorlds WorldServices();
     void Install();
 
 private:
