@@ -46,6 +46,7 @@ function(tw_plugin target)
     DEPENDS tw_native_tools ${TW_TWRES}
     COMMENT "Host resources of ${T_FILE}")
   add_library(${target} SHARED ${T_SOURCES}
+    ${CMAKE_SOURCE_DIR}/host/win32/PluginMain.cpp
     ${CMAKE_SOURCE_DIR}/resources/${T_RESDIR}/plugin.rc
     ${CMAKE_SOURCE_DIR}/host/win32/xfilter.def)
   set_source_files_properties(${CMAKE_SOURCE_DIR}/resources/${T_RESDIR}/plugin.rc PROPERTIES

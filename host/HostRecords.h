@@ -1,6 +1,8 @@
 // Records that cross the host boundary, laid out byte for byte as the host has them (packed,
-// little-endian). HostPixMap is portable (its one pointer is last); HostClipRecord holds 32-bit
-// handles and pointers at fixed offsets, so it exists in the 32-bit build only.
+// little-endian). HostPixMap is portable (its one pointer is last). HostClipRecord holds 32-bit
+// handles and pointers at fixed offsets: in the 32-bit build they are typed pointers; natively
+// each is a 32-bit host address (HostAddress), so the layout and its offsets are the same in both
+// builds, but only the plug-ins follow the addresses.
 #pragma once
 
 #include <cstddef>
@@ -40,6 +42,12 @@ static_assert(offsetof(TimeInfo, unitsPerFrame) == 8, "TimeInfo.unitsPerFrame");
 static_assert(sizeof(TimeInfo) == 12, "TimeInfo size");
 
 #if UINTPTR_MAX == 0xFFFFFFFFu
+#define TW_HOST_ADDRESS(T) T
+#else
+#define TW_HOST_ADDRESS(T) uint32_t
+#endif
+
+#if UINTPTR_MAX == 0xFFFFFFFFu
 // FetchFrameCallback: renders frame framePos (host time units) of the clip into target. The
 // callee removes its own arguments.
 typedef void(__attribute__((stdcall)) * FetchFrameCallback)(int32_t framePos, PixMapHandle target,
@@ -47,24 +55,26 @@ typedef void(__attribute__((stdcall)) * FetchFrameCallback)(int32_t framePos, Pi
 // GetProjectSetting(selector): 1 = project frame width, 2 = height.
 typedef int32_t(__attribute__((stdcall)) * GetProjectSettingProc)(int32_t selector);
 
+#endif
+
 // What `services` points at (host version 6 on): the member at byte 16 points at a cell that
 // holds the GetProjectSetting entry.
 struct HostServicesRecord {
     uint8_t unused[16];
-    GetProjectSettingProc* projectSettingCell;
+    TW_HOST_ADDRESS(GetProjectSettingProc*) projectSettingCell;
 };
 static_assert(offsetof(HostServicesRecord, projectSettingCell) == 16, "services +16");
 
 // The host's record behind xFilter's second argument. Bytes 41 onward depend on hostVersion.
 struct HostClipRecord {
-    char** hParams;               // 0: the clip's parameter record, null until a dialog's OK
-    PixMapHandle pmSource;        // 4
-    PixMapHandle pmDest;          // 8
+    TW_HOST_ADDRESS(char**) hParams;              // 0: the clip's parameter record, null until a dialog's OK
+    TW_HOST_ADDRESS(PixMapHandle) pmSource;       // 4
+    TW_HOST_ADDRESS(PixMapHandle) pmDest;         // 8
     int32_t currentPos;           // 12: frame number below version 5, else TimeInfo units
     int32_t duration;             // 16
     uint8_t unused20;             // 20
-    char** clipData;              // 21: int16 clipRef at byte 6 of its block
-    FetchFrameCallback fetchFrame;  // 25
+    TW_HOST_ADDRESS(char**) clipData;             // 21: int16 clipRef at byte 6 of its block
+    TW_HOST_ADDRESS(FetchFrameCallback) fetchFrame; // 25
     uint8_t unused29[4];          // 29-32
     int16_t hostVersion;          // 33
     int16_t fieldFlags;           // 35
@@ -72,13 +82,13 @@ struct HostClipRecord {
     union {                       // 41
         struct {                  // below version 5
             int16_t frameRate;    // 41: frames per second
-            char** instanceSlot;  // 43
+            TW_HOST_ADDRESS(char**) instanceSlot; // 43
             uint8_t unused47[6];
         } v4;
         struct {                  // version 5 and later
-            TimeInfo* timeInfo;   // 41
-            char** instanceSlot;  // 45
-            HostServicesRecord* services;  // 49: version 6 and later
+            TW_HOST_ADDRESS(TimeInfo*) timeInfo;  // 41
+            TW_HOST_ADDRESS(char**) instanceSlot; // 45
+            TW_HOST_ADDRESS(HostServicesRecord*) services; // 49: version 6 and later
         } v5;
     };
 };
@@ -100,6 +110,7 @@ static_assert(sizeof(HostClipRecord) == 53, "HostClipRecord size");
 
 typedef HostClipRecord** ClipHandle;
 
+#if UINTPTR_MAX == 0xFFFFFFFFu
 // The instance slot's address for this record's layout.
 inline char*** InstanceSlot(HostClipRecord* clip)
 {

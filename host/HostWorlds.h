@@ -45,7 +45,28 @@ struct ClipView {
     // host gave no callback.
     void (*fetchFrame)(void* context, int32_t framePos, PixMapHandle target, const Rect32& bounds) = nullptr;
     void* fetchContext = nullptr;
+    // The clip record's per-instance slot in the layout below host version 5 and in the layout
+    // from 5 on (the plug-in that keeps a block there frees it from the layout it was made in).
+    char*** instanceSlotBelow5 = nullptr;
+    char*** instanceSlotFrom5 = nullptr;
+    // GetProjectSetting(1) and (2) from host version 6 on: the project's frame width and height,
+    // 0 when the host gave no such service.
+    int32_t projectWidth = 0;
+    int32_t projectHeight = 0;
 
     // Time units of one frame step: unitsPerFrame from version 5 on (at least 1), else 1.
     int32_t UnitsPerFrame() const { return hostVersion >= 5 && unitsPerFrame > 0 ? unitsPerFrame : 1; }
+    char*** InstanceSlot() const { return hostVersion >= 5 ? instanceSlotFrom5 : instanceSlotBelow5; }
 };
+
+// The size of the dialog's source and filtered worlds while the preview is docked: (0, 0, 160,
+// 120), or the project's frame size from host version 6 on when both answers are positive.
+inline Rect32 ProjectFrameRect(const ClipView& clip)
+{
+    Rect32 r = {0, 0, 160, 120};
+    if (clip.hostVersion >= 6 && clip.projectWidth > 0 && clip.projectHeight > 0) {
+        r.right = clip.projectWidth;
+        r.bottom = clip.projectHeight;
+    }
+    return r;
+}

@@ -1,5 +1,5 @@
 #include "filters/bandwidth/BandwidthParams.h"
-#include "tools/PluginCatalog.h"
+#include "host/PluginIdentity.h"
 
 const PluginInfo kBandwidthPlugin = {"bandwidth", "Fl-TWBandwidth", "TW Bandwidth Limit", &bandwidth::kBandwidthLayout,
                                      true};

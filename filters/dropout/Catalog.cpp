@@ -1,4 +1,4 @@
-#include "tools/PluginCatalog.h"
+#include "host/PluginIdentity.h"
 
 #include "filters/dropout/DropoutRecord.h"
 

@@ -1,5 +1,5 @@
 #include "filters/skindetail/SkinDetailParams.h"
-#include "tools/PluginCatalog.h"
+#include "host/PluginIdentity.h"
 
 const PluginInfo kSkinDetailPlugin = {"skindetail", "Fl-TWSkinDetail", "TW Skin Detail", &skindetail::kSkinDetailLayout,
                                       true};

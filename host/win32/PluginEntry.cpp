@@ -5,50 +5,21 @@
 #include <cstring>
 
 HINSTANCE ghInstance = nullptr;
-DLGPROC gSettingsDialogProc = nullptr;
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
-{
-    switch (reason) {
-    case DLL_PROCESS_ATTACH:
-        ghInstance = instance;
-        PluginAttach();
-        break;
-    case DLL_PROCESS_DETACH:
-        PluginDetach();
-        break;
-    default:
-        break;
-    }
-    return TRUE;
-}
-
-int16_t RunSettingsDialog(ClipHandle clip)
+int16_t RunSettingsDialog(ClipHandle clip, DLGPROC dialogProc)
 {
     HWND owner = GetLastActivePopup(GetHostMainWindow());
-    if (gSettingsDialogProc == nullptr)
+    if (dialogProc == nullptr)
         return 1;
-    INT_PTR result = DialogBoxParamA(ghInstance, MAKEINTRESOURCEA(100), owner, gSettingsDialogProc,
+    INT_PTR result = DialogBoxParamA(ghInstance, MAKEINTRESOURCEA(100), owner, dialogProc,
                                      reinterpret_cast<LPARAM>(clip));
     return result == IDOK ? 0 : 1;
 }
 
 void GetProjectFrameRect(ClipHandle clip, RECT* out)
 {
-    SetRect(out, 0, 0, 160, 120);
-    if (clip == nullptr || *clip == nullptr)
-        return;
-    HostClipRecord* rec = *clip;
-    if (rec->hostVersion < 6 || rec->v5.services == nullptr ||
-        rec->v5.services->projectSettingCell == nullptr || *rec->v5.services->projectSettingCell == nullptr)
-        return;
-    GetProjectSettingProc get = *rec->v5.services->projectSettingCell;
-    const int32_t w = get(1);
-    const int32_t h = get(2);
-    if (w > 0 && h > 0) {
-        out->right = w;
-        out->bottom = h;
-    }
+    const Rect32 r = ProjectFrameRect(ReadClipView(clip, true));
+    SetRect(out, r.left, r.top, r.right, r.bottom);
 }
 
 const HostMemory& HostMemoryServices()
@@ -91,7 +62,7 @@ void FetchThroughHost(void* context, int32_t framePos, PixMapHandle target, cons
 }
 }  // namespace
 
-ClipView ReadClipView(ClipHandle clip)
+ClipView ReadClipView(ClipHandle clip, bool withProjectSize)
 {
     ClipView v;
     if (clip == nullptr || *clip == nullptr)
@@ -119,19 +90,13 @@ ClipView ReadClipView(ClipHandle clip)
         v.fetchFrame = FetchThroughHost;
         v.fetchContext = clip;
     }
+    v.instanceSlotBelow5 = &(*clip)->v4.instanceSlot;
+    v.instanceSlotFrom5 = &(*clip)->v5.instanceSlot;
+    if (withProjectSize && rec->hostVersion >= 6 && rec->v5.services != nullptr && rec->v5.services->projectSettingCell != nullptr &&
+        *rec->v5.services->projectSettingCell != nullptr) {
+        GetProjectSettingProc get = *rec->v5.services->projectSettingCell;
+        v.projectWidth = get(1);
+        v.projectHeight = get(2);
+    }
     return v;
-}
-
-int16_t HandleXFilter(RenderClipProc render, int16_t selector, ClipHandle clip)
-{
-    switch (selector) {
-    case 0: {
-        HostClipRecord* rec = *clip;
-        return render(HostMemoryServices(), rec->hParams, ViewOf(rec->pmSource), ViewOf(rec->pmDest));
-    }
-    case 1:
-        return RunSettingsDialog(clip);
-    default:
-        return 0;
-    }
 }

@@ -43,5 +43,6 @@ const HostWorlds& HostWorldServices();
 
 // The clip record behind the handle as the portable core reads it; a host of version 5 or later
 // that passed no TimeInfo is read as one unit per frame. The frame fetch goes to the record's
-// FetchFrameCallback with its clip data.
-ClipView ReadClipView(ClipHandle clip);
+// FetchFrameCallback with its clip data. The project's frame size is asked of the host only when
+// withProjectSize is set (the dialogs' start), not at every render.
+ClipView ReadClipView(ClipHandle clip, bool withProjectSize = false);

@@ -107,7 +107,7 @@ void ClipHost::Prepare(int32_t index, PixMapHandle src, PixMapHandle dst)
     record_.hostVersion = hostVersion_;
     record_.fieldFlags = fieldFlags_;
     if (hostVersion_ >= 5) {
-        record_.v5.timeInfo = &timeInfo_;
+        record_.v5.timeInfo = timeInfoMissing_ ? nullptr : &timeInfo_;
         record_.v5.instanceSlot = instanceSlotValue_;
         if (hostVersion_ >= 6) {
             projectSettingCell_ = &ClipHost::ProjectSetting;

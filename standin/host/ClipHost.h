@@ -36,6 +36,8 @@ public:
     void SetTimeBase(int32_t unitsPerSecond, int32_t unitsPerFrame);
     void SetProjectSize(int32_t w, int32_t h) { projectW_ = w; projectH_ = h; }
     void SetFieldFlags(int16_t flags) { fieldFlags_ = flags; }
+    // From version 5 on: pass no TimeInfo at all (a null timeInfo pointer), as a faulty host might.
+    void SetTimeInfoMissing(bool missing) { timeInfoMissing_ = missing; }
 
     // The clip's parameter handle (null: none yet). The host keeps it with the clip.
     MemHandle Params() const { return params_; }
@@ -73,6 +75,7 @@ private:
     std::vector<Frame> frames_;
     int16_t hostVersion_ = 6;
     int16_t fieldFlags_ = 0;
+    bool timeInfoMissing_ = false;
     int32_t projectW_ = 720, projectH_ = 486;
     TimeInfo timeInfo_{};
     HostServicesRecord services_{};

@@ -124,6 +124,23 @@ TEST_F(NoisePlugin, AWorldThatCannotBeMadeIsReplacedByTheSource)
     EXPECT_EQ(heap->WorldCount(), worldsBefore);
 }
 
+// A host of version 5 or 6 that passes no TimeInfo: the neighbours lie one time unit either
+// side, as below version 5, and nothing reads through the missing pointer.
+TEST_F(NoisePlugin, AMissingTimeInfoStepsByOneUnit)
+{
+    for (int16_t version : {5, 6}) {
+        SCOPED_TRACE(version);
+        host.SetHostVersion(version);
+        host.SetTimeInfoMissing(true);
+        const size_t fetchedBefore = host.FetchedPositions().size();
+        Frame out;
+        ASSERT_EQ(host.Render(2, out), 0);
+        const std::vector<int32_t> fetched(host.FetchedPositions().begin() + long(fetchedBefore),
+                                           host.FetchedPositions().end());
+        EXPECT_EQ(fetched, (std::vector<int32_t>{2001, 2003}));
+    }
+}
+
 TEST(DropoutPlugin, RendersAsTheNativeRepair)
 {
     ClipHost host;

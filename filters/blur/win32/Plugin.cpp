@@ -1,0 +1,7 @@
+// Fl-TWGaussianBlur: the plug-in's definition for the shared entry points.
+#include "host/win32/PluginMain.h"
+
+#include "filters/blur/BlurParams.h"
+
+const PluginDefinition kPlugin = {
+    kGaussianBlurPlugin, {nullptr, {int32_t(sizeof(blur::BlurParams)), blur::ReadStored, RenderRecordBytes<blur::BlurParams, blur::RenderHook>, nullptr, nullptr}}, nullptr, 0};

@@ -1,0 +1,7 @@
+// Fl-TWDropout: the plug-in's definition for the shared entry points.
+#include "host/win32/PluginMain.h"
+
+#include "filters/dropout/DropoutRecord.h"
+
+const PluginDefinition kPlugin = {
+    kDropoutPlugin, {nullptr, {int32_t(sizeof(DropoutParams)), dropout::ReadStored, dropout::RenderHook, nullptr, nullptr}}, nullptr, 0};

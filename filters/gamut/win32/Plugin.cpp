@@ -1,0 +1,6 @@
+// Fl-TWGamut: the plug-in's definition for the shared entry points.
+#include "host/win32/PluginMain.h"
+
+#include "filters/gamut/GamutParams.h"
+
+const PluginDefinition kPlugin = {kGamutPlugin, {&gamut::RenderClip, {}}, nullptr, 0};

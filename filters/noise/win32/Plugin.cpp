@@ -1,0 +1,12 @@
+// Fl-TWNoiseReduction: the plug-in's definition for the shared entry points; a host render fetches
+// the neighbouring frames first.
+#include "host/win32/PluginMain.h"
+
+#include "filters/noise/NoiseHostRender.h"
+#include "filters/noise/NoiseRecord.h"
+
+const PluginDefinition kPlugin = {
+    kNoiseReductionPlugin,
+    {nullptr, {int32_t(sizeof(NoiseReductionParams)), noise::ReadStored, noise::RenderHook, noise::HostRender, nullptr}},
+    nullptr,
+    0};

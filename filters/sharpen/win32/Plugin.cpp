@@ -1,0 +1,7 @@
+// Fl-TWSharpen: the plug-in's definition for the shared entry points.
+#include "host/win32/PluginMain.h"
+
+#include "filters/sharpen/SharpenParams.h"
+
+const PluginDefinition kPlugin = {
+    kSharpenPlugin, {nullptr, {int32_t(sizeof(sharpen::SharpenParams)), sharpen::ReadStored, RenderRecordBytes<sharpen::SharpenParams, sharpen::RenderHook>, nullptr, nullptr}}, nullptr, 0};

@@ -1,0 +1,6 @@
+// Fl-TWSkinDetail: the plug-in's definition for the shared entry points.
+#include "host/win32/PluginMain.h"
+
+#include "filters/skindetail/SkinDetailParams.h"
+
+const PluginDefinition kPlugin = {kSkinDetailPlugin, {&skindetail::RenderClip, {}}, nullptr, 0};

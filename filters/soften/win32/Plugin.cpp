@@ -1,0 +1,7 @@
+// Fl-TWSoften: the plug-in's definition for the shared entry points.
+#include "host/win32/PluginMain.h"
+
+#include "filters/soften/SoftenParams.h"
+
+const PluginDefinition kPlugin = {
+    kSoftenPlugin, {nullptr, {int32_t(sizeof(soften::SoftenParams)), soften::ReadStored, RenderRecordBytes<soften::SoftenParams, soften::RenderHook>, nullptr, nullptr}}, nullptr, 0};

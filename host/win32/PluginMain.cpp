@@ -1,0 +1,29 @@
+// The entry points of every plug-in: DllMain keeps the instance handle, xFilter answers the host's
+// selectors from the plug-in's definition.
+#include "host/win32/PluginMain.h"
+
+#include "host/win32/PluginEntry.h"
+#include "host/win32/PremInfo.h"
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
+{
+    if (reason == DLL_PROCESS_ATTACH)
+        ghInstance = instance;
+    return TRUE;
+}
+
+extern "C" int16_t __cdecl xFilter(int16_t selector, ClipHandle clip)
+{
+    switch (selector) {
+    case 0:
+    case 3: {
+        const ClipView view = ReadClipView(clip);
+        const HostCall call = {HostMemoryServices(), HostWorldServices(), view};
+        return selector == 0 ? RenderSelector(kPlugin.render, call) : ReleaseSelector(kPlugin.render, call);
+    }
+    case 1:
+        return RunSettingsDialog(clip, kPlugin.dialogProc);
+    default:
+        return 0;
+    }
+}

@@ -1,0 +1,16 @@
+// The one definition each plug-in gives of itself (in filters/<name>/win32/Plugin.cpp); the one
+// xFilter and DllMain in PluginMain.cpp serve all nine from it.
+#pragma once
+
+#include <windows.h>
+
+#include "host/PluginDefinition.h"
+
+struct PluginDefinition {
+    const PluginInfo& info;
+    PluginRender render;
+    DLGPROC dialogProc;       // the settings dialog of selector 1; null: selector 1 answers Cancel
+    unsigned windowClasses;   // the window classes the attach registers (none yet)
+};
+
+extern const PluginDefinition kPlugin;
