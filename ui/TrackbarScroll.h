@@ -4,7 +4,7 @@
 #include <cstdint>
 
 enum class TrackbarRead : uint8_t {
-    kNone,          // TB_TOP and codes above TB_ENDSCROLL: no value (Home's value comes with TB_ENDTRACK)
+    kNone,          // TB_TOP and codes above TB_ENDTRACK: no value (Home's value comes with TB_ENDTRACK)
     kFromMessage,   // TB_THUMBPOSITION, TB_THUMBTRACK: the high word of wParam, signed
     kFromControl,   // line and page steps, TB_BOTTOM, TB_ENDTRACK: ask the trackbar (TBM_GETPOS)
 };
