@@ -15,10 +15,6 @@
 #include "tools/PluginCatalog.h"
 #include "tests/wine/PluginPath.h"
 
-// The test program links the shared entry code for GetProjectFrameRect.
-void PluginAttach() {}
-void PluginDetach() {}
-
 namespace {
 
 std::string PluginPath(const PluginInfo& p) { return PluginFilePath(p.fileName); }

@@ -10,10 +10,6 @@
 #include "host/win32/ClipScrollbar.h"
 #include "standin/preminfo/StandinControl.h"
 
-// The plug-in entry's library is linked for the clip view; this program has no attach work.
-void PluginAttach() {}
-void PluginDetach() {}
-
 namespace {
 
 // A host record of either layout, with its clip data block (clipRef at byte 6) and time base.
