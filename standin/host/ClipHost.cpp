@@ -128,16 +128,7 @@ int16_t ClipHost::Render(int32_t index, Frame& out)
     Frame src = frames_[size_t(index)];
     out = src;
     Prepare(index, src.Handle(), out.Handle());
-    lastFetchSeconds_ = 0;
-    StandinTakeWorldSeconds();
-    LARGE_INTEGER start;
-    QueryPerformanceCounter(&start);
-    const int16_t result = xFilter_(0, Handle());
-    lastRenderSeconds_ = SecondsSince(start);
-    lastWorldSeconds_ = StandinTakeWorldSeconds();
-    params_ = record_.hParams;
-    instanceSlotValue_ = *InstanceSlot(&record_);
-    return result;
+    return CallPlugin(0, "render of frame " + std::to_string(index));
 }
 
 int16_t ClipHost::Call(int16_t selector, int32_t index)
@@ -145,9 +136,39 @@ int16_t ClipHost::Call(int16_t selector, int32_t index)
     Prepare(index, nullptr, nullptr);
     if (xFilter_ == nullptr)
         return 1;
+    return CallPlugin(selector, "selector " + std::to_string(selector));
+}
+
+int16_t ClipHost::CallPlugin(int16_t selector, const std::string& what)
+{
+    StandinCounts before;
+    StandinGetCounts(&before);
+    const MemHandle paramsBefore = record_.hParams;
+    char** const slotBefore = *InstanceSlot(&record_);
+
+    lastFetchSeconds_ = 0;
+    StandinTakeWorldSeconds();
+    LARGE_INTEGER start;
+    QueryPerformanceCounter(&start);
     const int16_t result = xFilter_(selector, Handle());
+    lastRenderSeconds_ = SecondsSince(start);
+    lastWorldSeconds_ = StandinTakeWorldSeconds();
     params_ = record_.hParams;
     instanceSlotValue_ = *InstanceSlot(&record_);
+
+    StandinCounts after;
+    StandinGetCounts(&after);
+    const int32_t kept = (params_ != nullptr && params_ != paramsBefore ? 1 : 0) +
+                         (instanceSlotValue_ != nullptr && instanceSlotValue_ != slotBefore ? 1 : 0);
+    std::string misuses;
+    if (after.misuses > before.misuses) {
+        misuses.resize(size_t(StandinMisuseLog(before.misuses, nullptr, 0)) + 1);
+        StandinMisuseLog(before.misuses, &misuses[0], int32_t(misuses.size()));
+        misuses.pop_back();
+    }
+    const std::string left = DescribeUnbalanced(before, after, kept, misuses);
+    if (!left.empty())
+        hostFaults_.push_back(what + ": " + left);
     return result;
 }
 

@@ -63,12 +63,21 @@ public:
     double LastRenderSeconds() const { return lastRenderSeconds_; }
     double LastHostSeconds() const { return lastFetchSeconds_ + lastWorldSeconds_; }
 
+    // What the calls of xFilter left behind in the stand-in heap, one text per call that did:
+    // handles, pointers or worlds still live after the call that were not before (less the
+    // handles the plug-in gave into the clip record's keeping, as hParams or in the instance
+    // slot) and the misuses the heap logged during the call. Taking them empties the list.
+    const std::vector<std::string>& HostFaults() const { return hostFaults_; }
+    std::vector<std::string> TakeHostFaults() { return std::move(hostFaults_); }
+
 private:
     static void __stdcall FetchFrame(int32_t framePos, PixMapHandle target, const Rect32* bounds,
                                      char** clipData);
     static int32_t __stdcall ProjectSetting(int32_t selector);
     static void RenderFrameInto(const Frame& f, const PixelMap& dst);
     void Prepare(int32_t index, PixMapHandle src, PixMapHandle dst);
+    // xFilter(selector) on the prepared record, with the heap's counts compared around it.
+    int16_t CallPlugin(int16_t selector, const std::string& what);
 
     HMODULE module_ = nullptr;
     XFilterProc xFilter_ = nullptr;
@@ -88,4 +97,5 @@ private:
     int32_t fetches_ = 0;
     std::vector<int32_t> fetchedPositions_;
     double lastRenderSeconds_ = 0, lastFetchSeconds_ = 0, lastWorldSeconds_ = 0;
+    std::vector<std::string> hostFaults_;
 };

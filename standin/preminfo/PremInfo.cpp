@@ -2,10 +2,12 @@
 #define TW_BUILDING_PREMINFO
 #include "host/win32/PremInfo.h"
 
-#include <cstdlib>
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "standin/core/StandinHeap.h"
+#include "standin/preminfo/StandinControl.h"
 
 namespace {
 
@@ -93,9 +95,9 @@ void PREMAPI UnlockMemHandle(MemHandle h) { Heap().Unlock(h); }
 void PREMAPI DisposeMemHandle(MemHandle h) { Heap().DisposeHandle(h); }
 int32_t PREMAPI GetMemHandleSize(MemHandle h) { return Heap().HandleSize(h); }
 void PREMAPI SetMemHandleSize(MemHandle h, int32_t bytes) { Heap().SetHandleSize(h, bytes); }
-void* PREMAPI AllocMemPtr(int32_t bytes) { return std::malloc(bytes > 0 ? size_t(bytes) : 1); }
-void* PREMAPI NewMemPtr(int32_t bytes) { return std::malloc(bytes > 0 ? size_t(bytes) : 1); }
-void PREMAPI DisposeMemPtr(void* p) { std::free(p); }
+void* PREMAPI AllocMemPtr(int32_t bytes) { return Heap().NewPointer(bytes); }
+void* PREMAPI NewMemPtr(int32_t bytes) { return Heap().NewPointer(bytes); }
+void PREMAPI DisposeMemPtr(void* p) { Heap().DisposePointer(p); }
 void PREMAPI CopyMemBlock(const void* source, void* destination, int32_t bytes)
 {
     if (bytes > 0)
@@ -112,15 +114,30 @@ int32_t PREMAPI GetClipMarker(int32_t clipRef, int32_t selector, int32_t value)
     return -1;
 }
 
-__declspec(dllexport) StandinHeap* StandinHeapInstance() { return &Heap(); }
-__declspec(dllexport) void StandinSetMainWindow(HWND hwnd) { gMainWindow = hwnd; }
-__declspec(dllexport) double StandinTakeWorldSeconds()
+STANDIN_CONTROL StandinHeap* StandinHeapInstance() { return &Heap(); }
+STANDIN_CONTROL void StandinSetMainWindow(HWND hwnd) { gMainWindow = hwnd; }
+STANDIN_CONTROL double StandinTakeWorldSeconds()
 {
     const double seconds = gWorldSeconds;
     gWorldSeconds = 0;
     return seconds;
 }
-__declspec(dllexport) void StandinSetClipMarker(int32_t offset, int32_t start)
+STANDIN_CONTROL void StandinGetCounts(StandinCounts* out)
+{
+    if (out != nullptr)
+        *out = Heap().Audit();
+}
+STANDIN_CONTROL int32_t StandinMisuseLog(int32_t fromCount, char* buffer, int32_t capacity)
+{
+    const std::string text = Heap().MisuseTextSince(fromCount);
+    if (buffer != nullptr && capacity > 0) {
+        const size_t n = std::min(text.size(), size_t(capacity - 1));
+        std::memcpy(buffer, text.data(), n);
+        buffer[n] = 0;
+    }
+    return int32_t(text.size());
+}
+STANDIN_CONTROL void StandinSetClipMarker(int32_t offset, int32_t start)
 {
     gMarkerOffset = offset;
     gMarkerStart = start;

@@ -6,13 +6,25 @@
 
 #include <cstdint>
 
-class StandinHeap;
+#include "standin/core/StandinHeap.h"
+
+#ifdef TW_BUILDING_PREMINFO
+#define STANDIN_CONTROL __declspec(dllexport)
+#else
+#define STANDIN_CONTROL __declspec(dllimport)
+#endif
 
 extern "C" {
-__declspec(dllimport) StandinHeap* StandinHeapInstance();
-__declspec(dllimport) void StandinSetMainWindow(HWND hwnd);
+STANDIN_CONTROL StandinHeap* StandinHeapInstance();
+STANDIN_CONTROL void StandinSetMainWindow(HWND hwnd);
 // Seconds spent in NewPWorld and DisposePWorld since the last call.
-__declspec(dllimport) double StandinTakeWorldSeconds();
+STANDIN_CONTROL double StandinTakeWorldSeconds();
 // GetClipMarker answers: selector 2 gives `offset`, selector 0 gives `start` (-1: no marker).
-__declspec(dllimport) void StandinSetClipMarker(int32_t offset, int32_t start);
+STANDIN_CONTROL void StandinSetClipMarker(int32_t offset, int32_t start);
+// The heap's live handles, pointers and worlds and its misuses so far, after a check of every
+// live block (StandinHeap::Audit).
+STANDIN_CONTROL void StandinGetCounts(StandinCounts* out);
+// The texts of the misuses after the first `fromCount`, one per line, cut to fit `capacity`
+// bytes with the ending zero; returns the length of the whole text.
+STANDIN_CONTROL int32_t StandinMisuseLog(int32_t fromCount, char* buffer, int32_t capacity);
 }

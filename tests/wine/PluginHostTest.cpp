@@ -12,6 +12,7 @@
 #include "host/win32/PluginEntry.h"
 #include "standin/host/ClipHost.h"
 #include "tests/wine/PeImage.h"
+#include "tests/wine/HostChecks.h"
 #include "tools/PluginCatalog.h"
 #include "tests/wine/PluginPath.h"
 
@@ -46,6 +47,7 @@ TEST_P(EachPlugin, SelectorsWithoutARecord)
     EXPECT_EQ(host.Params(), nullptr);
     EXPECT_EQ(host.Call(2), 0);
     EXPECT_EQ(host.Call(4), 0);
+    EXPECT_TRUE(CallsLeftNothing(host));
 }
 
 TEST_P(EachPlugin, ImportsByOrdinalAndExportsOnlyXFilter)

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "host/win32/PremInfo.h"
 #include "standin/core/StandinHeap.h"
+#include "standin/host/ClipHost.h"
 #include "standin/preminfo/StandinControl.h"
+#include "tests/wine/PluginPath.h"
 
 namespace {
 
@@ -75,6 +78,65 @@ TEST(StandinServices, ClipMarkerByName)
     EXPECT_EQ(get(7, 2, 30), 12);
     EXPECT_EQ(get(7, 0, 18), 300);
     StandinSetClipMarker(-1, -1);
+}
+
+// The counts and the misuse log as the control exports give them.
+TEST(StandinServices, CountsAndMisuseLogThroughTheControls)
+{
+    StandinCounts before;
+    StandinGetCounts(&before);
+    void* p = NewMemPtr(24);
+    StandinCounts now;
+    StandinGetCounts(&now);
+    EXPECT_EQ(now.livePointers, before.livePointers + 1);
+    DisposeMemPtr(p);
+    DisposeMemPtr(p);
+    StandinGetCounts(&now);
+    EXPECT_EQ(now.livePointers, before.livePointers);
+    ASSERT_EQ(now.misuses, before.misuses + 1);
+
+    char text[200];
+    const int32_t length = StandinMisuseLog(before.misuses, text, sizeof text);
+    EXPECT_EQ(length, int32_t(std::strlen(text)));
+    EXPECT_EQ(std::string(text).rfind("DisposeMemPtr: pointer ", 0), 0u) << text;
+    char cut[5];
+    EXPECT_EQ(StandinMisuseLog(before.misuses, cut, sizeof cut), length);
+    EXPECT_STREQ(cut, "Disp");
+    EXPECT_EQ(StandinMisuseLog(now.misuses, text, sizeof text), 0);
+}
+
+// What each call of a filter leaves behind is reported by the clip host, naming the call; a
+// handle the filter stores as the clip's record is the host's to keep.
+TEST(StandinServices, ClipHostReportsWhatEachCallLeftBehind)
+{
+    ClipHost host;
+    std::string error;
+    ASSERT_TRUE(host.Load(PluginFilePath("FaultyFilter"), error)) << error;
+    const struct {
+        int16_t selector;
+        const char* report;  // null: nothing left behind
+    } cases[] = {
+        {0, nullptr},
+        {10, "selector 10: 1 world(s) left live"},
+        {11, "selector 11: 1 handle(s) left live"},
+        {12, "selector 12: 1 pointer(s) left live"},
+        {13, "selector 13: 1 misuse(s):\nDisposeMemHandle: handle "},
+        {14, "selector 14: 1 misuse(s):\nDisposePWorld: world "},
+        {15, "selector 15: 1 misuse(s):\nDisposeMemPtr: pointer "},
+        {16, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.selector);
+        host.Call(c.selector);
+        const std::vector<std::string> faults = host.TakeHostFaults();
+        if (c.report == nullptr) {
+            EXPECT_TRUE(faults.empty()) << faults[0];
+            continue;
+        }
+        ASSERT_EQ(faults.size(), 1u);
+        EXPECT_EQ(faults[0].rfind(c.report, 0), 0u) << faults[0];
+    }
+    EXPECT_NE(host.Params(), nullptr) << "the record selector 16 made";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "filters/adjust/CurveTables.h"
 #include "standin/core/Frame.h"
 #include "standin/core/StandinHeap.h"
+#include "tests/native/StandinCheck.h"
 
 namespace adjust {
 namespace {
@@ -35,7 +36,14 @@ protected:
         std::memcpy(*h, &p, size_t(size < kParamsSize ? size : kParamsSize));
         return h;
     }
-    int16_t Render(MemHandle h) { return RenderClip(mem_, h, src_.View(), dst_.View()); }
+    // A render, which leaves no block live on the heap and misuses nothing.
+    int16_t Render(MemHandle h)
+    {
+        StandinCheck check(heap_);
+        const int16_t result = RenderClip(mem_, h, src_.View(), dst_.View());
+        EXPECT_TRUE(check.LeftNothing());
+        return result;
+    }
     const AdjustParams& Stored(MemHandle h) { return *reinterpret_cast<const AdjustParams*>(*h); }
     Frame Expected(const AdjustParams& p)
     {

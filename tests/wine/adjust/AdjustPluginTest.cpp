@@ -13,6 +13,7 @@
 #include "filters/adjust/AdjustParams.h"
 #include "filters/adjust/CurveTables.h"
 #include "standin/host/ClipHost.h"
+#include "tests/wine/HostChecks.h"
 #include "tests/wine/PluginPath.h"
 
 namespace adjust {
@@ -47,6 +48,8 @@ protected:
         ASSERT_TRUE(host_.Load(PluginPath(), error)) << error;
         host_.SetFrames({MakeTestFrame(96, 64, 1)});
     }
+    // Every render of a test left nothing live in the host and misused nothing.
+    void TearDown() override { EXPECT_TRUE(CallsLeftNothing(host_)); }
     Frame Native(const AdjustParams& p)
     {
         Frame out(96, 64, 0);

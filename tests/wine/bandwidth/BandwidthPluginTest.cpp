@@ -12,6 +12,7 @@
 #include "filters/bandwidth/BandwidthRender.h"
 #include "standin/core/StandinHeap.h"
 #include "standin/host/ClipHost.h"
+#include "tests/wine/HostChecks.h"
 #include "standin/preminfo/StandinControl.h"
 #include "tests/wine/PluginPath.h"
 
@@ -58,6 +59,8 @@ protected:
         ASSERT_TRUE(host_.Load(PluginPath(), error)) << error;
         heap_ = StandinHeapInstance();
     }
+    // Every call of a test left nothing live but the instance slot's block, and misused nothing.
+    void TearDown() override { EXPECT_TRUE(CallsLeftNothing(host_)); }
     ClipHost host_;
     StandinHeap* heap_ = nullptr;
 };

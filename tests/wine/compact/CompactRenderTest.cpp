@@ -12,6 +12,7 @@
 #include "filters/sharpen/SharpenParams.h"
 #include "filters/soften/SoftenParams.h"
 #include "standin/host/ClipHost.h"
+#include "tests/wine/HostChecks.h"
 #include "tools/PluginCatalog.h"
 #include "tests/wine/PluginPath.h"
 
@@ -77,6 +78,7 @@ TEST_P(CompactRender, MatchesTheEngine)
     EXPECT_TRUE(out == NativeResult(*c.plugin, record, src));
     EXPECT_FALSE(out == src) << "the case changes the frame";
     EXPECT_EQ(host.ParamBytes(), record) << "a render never writes the record";
+    EXPECT_TRUE(CallsLeftNothing(host));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -113,6 +115,7 @@ TEST(CompactRenderHd, LongLines)
         Frame out;
         ASSERT_EQ(host.Render(0, out), 0);
         EXPECT_TRUE(out == NativeResult(*c.plugin, record, src));
+        EXPECT_TRUE(CallsLeftNothing(host));
     }
 }
 

@@ -12,6 +12,7 @@
 #include "filters/skindetail/SkinDetailParams.h"
 #include "standin/core/Frame.h"
 #include "standin/host/ClipHost.h"
+#include "tests/wine/HostChecks.h"
 #include "tests/wine/PluginPath.h"
 
 namespace {
@@ -54,6 +55,7 @@ TEST(GamutPlugin, RendersLikeTheEngine)
         EXPECT_TRUE(out == expect) << "mcl " << c.mcl << " system " << c.system << " method " << c.method;
         EXPECT_FALSE(out == src) << "the test clip has out-of-gamut pixels";
         EXPECT_TRUE(host.ParamBytes() == BytesOf(p)) << "a render of a current record leaves it alone";
+        EXPECT_TRUE(CallsLeftNothing(host));
     }
 }
 
@@ -79,6 +81,7 @@ TEST(GamutPlugin, OldRecordIsFilledAtEveryRenderAndKeepsItsVersion)
         Frame src = MakeTestFrame(32, 24, 0), expect(32, 24, 0);
         gamut::RenderHook(p, src.View(), expect.View(), false, nullptr);  // levels 255, 0, 0
         EXPECT_TRUE(out == expect);
+        EXPECT_TRUE(CallsLeftNothing(host));
     }
 }
 
@@ -108,6 +111,7 @@ TEST(SkinDetailPlugin, RendersLikeTheEngine)
         // The stored record loses Preview Selection and nothing else.
         p.previewSelection = 0;
         EXPECT_TRUE(host.ParamBytes() == BytesOf(p));
+        EXPECT_TRUE(CallsLeftNothing(host));
     }
 }
 
@@ -132,8 +136,10 @@ TEST(SkinDetailPlugin, OldRecordsAreFilledAtEveryRender)
         Frame src = MakeTestFrame(40, 30, 0), expect(40, 30, 0);
         skindetail::RenderHook(p, src.View(), expect.View(), false);
         EXPECT_TRUE(out == expect) << version;
+        EXPECT_TRUE(CallsLeftNothing(host));
     }
     EXPECT_EQ(host.Call(2), 0);
+    EXPECT_TRUE(CallsLeftNothing(host));
 }
 
 }  // namespace

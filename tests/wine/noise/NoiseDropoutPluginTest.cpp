@@ -14,6 +14,7 @@
 #include "filters/noise/NoiseReduction.h"
 #include "standin/core/StandinHeap.h"
 #include "standin/host/ClipHost.h"
+#include "tests/wine/HostChecks.h"
 #include "standin/preminfo/StandinControl.h"
 #include "tests/wine/PluginPath.h"
 
@@ -60,6 +61,8 @@ protected:
         host.SetFrames(clip);
         ASSERT_TRUE(host.SetParamBytes(Bytes(record)));
     }
+    // Every render of a test left no world or block live in the host and misused nothing.
+    void TearDown() override { EXPECT_TRUE(CallsLeftNothing(host)); }
     const std::vector<Frame> clip = TestClip();
     const NoiseReductionParams record = NoiseRecord(60, 70);
     ClipHost host;
@@ -170,6 +173,7 @@ TEST(DropoutPlugin, RendersAsTheNativeRepair)
         EXPECT_TRUE(out == expected);
         EXPECT_FALSE(out == clip[1]) << "the render repaired something";
         EXPECT_EQ(host.ParamBytes(), Bytes(p));
+        EXPECT_TRUE(CallsLeftNothing(host));
     }
 }
 
