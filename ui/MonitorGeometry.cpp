@@ -1,5 +1,6 @@
 #include "ui/MonitorGeometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -79,7 +80,7 @@ PanLimits ComputePanLimits(const MonitorState& state, int32_t frameWidth, int32_
                            int32_t pictureHeight)
 {
     PanLimits limits = {};
-    const int32_t last = state.zoomIndexMax < 1 ? 1 : (state.zoomIndexMax > kMaxZoomIndex ? kMaxZoomIndex : state.zoomIndexMax);
+    const int32_t last = std::min<int32_t>(std::max<int32_t>(state.zoomIndexMax, 1), kMaxZoomIndex);
     limits.count = static_cast<int16_t>(last);
     for (int32_t k = 2; k <= last; ++k) {
         const double z = ZoomFactorAt(state, k);
