@@ -52,7 +52,8 @@ struct ZoomIndices {
 // The zoom indices of a frameWidth x frameHeight frame shown in a pictureWidth x pictureHeight
 // area. Every search stays inside the factor table:
 //  - zoomBase is the first factor that makes the frame larger than the area in both directions,
-//    or kZoomFactorCount when none does (a frame 8 x 6 or smaller in the docked monitor): the
+//    or kZoomFactorCount when none does (in the docked monitor a frame 8 pixels wide or 6 high or
+//    smaller): the
 //    monitor then only fits, zoomIndexMax is 1;
 //  - with zoomBase 0 (frames above 1600 x 1200) index 1 stands for no factor of the table and the
 //    searches start at index 2;
