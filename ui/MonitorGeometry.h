@@ -53,8 +53,7 @@ struct ZoomIndices {
 // area. Every search stays inside the factor table:
 //  - zoomBase is the first factor that makes the frame larger than the area in both directions,
 //    or kZoomFactorCount when none does (in the docked monitor a frame 8 pixels wide or 6 high or
-//    smaller): the
-//    monitor then only fits, zoomIndexMax is 1;
+//    smaller): the monitor then only fits, zoomIndexMax is 1;
 //  - with zoomBase 0 (frames above 1600 x 1200) index 1 stands for no factor of the table and the
 //    searches start at index 2;
 //  - zoomIndex100 is 0 when 1.0 lies below the factor of index 1 (frames narrower than 107 or
