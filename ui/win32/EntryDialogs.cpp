@@ -5,7 +5,6 @@
 #include <climits>
 
 #include "host/win32/PluginEntry.h"
-#include "host/win32/PremInfo.h"
 #include "ui/NumberText.h"
 #include "ui/win32/ControlIds.h"
 #include "ui/win32/ModalWindow.h"
@@ -67,11 +66,6 @@ AngleField ReadAngleFields(HWND dialog, int32_t* value)
 }
 
 }  // namespace
-
-HWND ModalDialogOwner()
-{
-    return GetLastActivePopup(GetHostMainWindow());
-}
 
 INT_PTR CALLBACK NumberEntryDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
