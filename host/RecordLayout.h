@@ -1,9 +1,11 @@
 // How a filter describes its per-clip parameter record once, for the host's PiPL list, the
-// parameter tool and the tests: the record's size and version, its fields by name, and its PiPL
-// "aPAR" entries.
+// parameter tool, the upgrades (host/RecordUpgrade.h) and the tests: the record's size and
+// version, its fields by name, its PiPL "aPAR" entries, its new record and its version fills.
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 // A field of the record by its name in the code. Integer fields of 1, 2 or 4 bytes can be set by
 // name with the parameter tool; larger ones are byte groups.
@@ -41,6 +43,21 @@ struct RecordLayout {
     // Fills `size` zeroed bytes with a new record as the settings dialog makes it (InitParams and
     // the preference-derived fields at their defaults).
     void (*makeNew)(uint8_t* record);
+    // The version fills of an upgrade: writes into a full-size record the fields that a record
+    // stored at storedVersion lacks (or held in another meaning); other versions get nothing.
+    // Null where the record has one version only.
+    void (*fillOlder)(uint8_t* record, int32_t storedVersion);
 };
 
 const RecordField* FindRecordField(const RecordLayout& layout, const char* name);
+
+// A new record of the layout as the settings dialog makes it, as its struct.
+template <class Record>
+Record NewRecordOf(const RecordLayout& layout)
+{
+    std::vector<uint8_t> b(size_t(layout.size), 0);
+    layout.makeNew(b.data());
+    Record r;
+    std::memcpy(&r, b.data(), sizeof r);
+    return r;
+}

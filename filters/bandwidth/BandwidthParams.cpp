@@ -27,29 +27,14 @@ void ApplyPreset(BandwidthParams& p, int32_t presetTarget)
         p.chromaBW = value;
 }
 
-void FillUpgradedRecord(uint8_t* record, bool stamp)
-{
-    BandwidthParams p;
-    std::memcpy(&p, record, sizeof p);
-    if (p.version == kVersionWithoutLevels) {
-        SetDefaultLevels(p.levelsWhite, p.levelsBlack, p.levelsBlackIre);
-        p.previewRect.left = -1;
-        p.previewFloating = 0;
-    }
-    if (stamp)
-        p.version = kVersion;
-    std::memcpy(record, &p, sizeof p);
-}
-
 void ReadStoredRecord(const uint8_t* stored, int32_t storedSize, uint8_t* record)
 {
-    CopyStoredRecord(stored, storedSize, record, kRecordSize);
-    FillUpgradedRecord(record, false);
+    ReadAsStored(kBandwidthLayout, stored, storedSize, record);
 }
 
-void UpgradeParams(const HostMemory& mem, MemHandle h, bool stamp)
+int32_t UpgradeParams(const HostMemory& mem, MemHandle h, bool stamp)
 {
-    UpgradeInHandle(mem, h, kRecordSize, FillUpgradedRecord, stamp);
+    return UpgradeRecord(mem, h, kBandwidthLayout, stamp);
 }
 
 namespace {
@@ -61,7 +46,20 @@ void MakeNewRecord(uint8_t* record)
     p.version = kVersion;
     InitViewFields(p.splitPos, p.splitHorizontal, p.previewFloating, p.previewRect);
     SetDefaults(p);
-    SetDefaultLevels(p.levelsWhite, p.levelsBlack, p.levelsBlackIre);
+    SetLevels(p, kDefaultVideoLevels);
+    std::memcpy(record, &p, sizeof p);
+}
+
+// A 0x100 record did not keep its view fields: levels, preview rectangle and floating flag.
+void FillOlder(uint8_t* record, int32_t storedVersion)
+{
+    if (storedVersion != kVersionWithoutLevels)
+        return;
+    BandwidthParams p;
+    std::memcpy(&p, record, sizeof p);
+    SetLevels(p, kDefaultVideoLevels);
+    p.previewRect.left = -1;
+    p.previewFloating = 0;
     std::memcpy(record, &p, sizeof p);
 }
 
@@ -119,7 +117,7 @@ const PiplEntry kPipl[] = {
 
 const RecordLayout kBandwidthLayout = {
     kRecordSize, kVersion, kFields, int32_t(sizeof kFields / sizeof kFields[0]), kPipl,
-    int32_t(sizeof kPipl / sizeof kPipl[0]), MakeNewRecord,
+    int32_t(sizeof kPipl / sizeof kPipl[0]), MakeNewRecord, FillOlder,
 };
 
 }  // namespace bandwidth

@@ -40,6 +40,7 @@ const RecordLayout kNoiseReductionLayout = {
     kPipl,
     int32_t(sizeof kPipl / sizeof kPipl[0]),
     &MakeNewRecord<NoiseReductionParams, noise::SetDefaults>,
+    nullptr,  // one version: nothing to fill
 };
 
 namespace noise {
@@ -52,9 +53,16 @@ void SetDefaults(NoiseReductionParams& p)
 
 void InitParams(NoiseReductionParams& p) { ::InitParams(p, SetDefaults); }
 
+int32_t UpgradeParams(const HostMemory& mem, MemHandle hParams, bool /*stamp*/)
+{
+    if (hParams == nullptr || *hParams == nullptr)
+        return 0;
+    return mem.getHandleSize(hParams);
+}
+
 void ReadStored(const uint8_t* stored, int32_t storedSize, uint8_t* record)
 {
-    CopyStoredRecord(stored, storedSize, record, int32_t(sizeof(NoiseReductionParams)));
+    ReadAsStored(kNoiseReductionLayout, stored, storedSize, record);
 }
 
 void RenderFrame(const uint8_t* record, const PixelMap& source, const PixelMap& previous, const PixelMap& next,

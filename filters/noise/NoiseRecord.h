@@ -42,6 +42,10 @@ namespace noise {
 void SetDefaults(NoiseReductionParams& p);   // levelSens 30, edgeSens 90
 void InitParams(NoiseReductionParams& p);    // the compact template with version 0x100
 
+// The record has one version: the dialog's upgrade changes nothing, neither size nor version.
+// Returns the block's size.
+int32_t UpgradeParams(const HostMemory& mem, MemHandle hParams, bool stamp);
+
 // The render's copy of the stored record: its first bytes as stored (at most 58), the rest zero.
 // The record has one version, so nothing is filled in.
 void ReadStored(const uint8_t* stored, int32_t storedSize, uint8_t* record);

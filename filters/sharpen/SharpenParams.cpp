@@ -16,16 +16,16 @@ void SetDefaults(SharpenParams& p)
 void InitParams(SharpenParams& p) { ::InitParams(p, SetDefaults); }
 
 // The sharpen filter keeps the split direction of an older record.
-void FillUpgrade(SharpenParams& p, bool stamp) { FillChannelUpgrade(p, stamp, true); }
+void FillOlder(SharpenParams& p, int32_t storedVersion) { FillChannelUpgrade(p, storedVersion, true); }
 
 int32_t UpgradeParams(const HostMemory& mem, MemHandle h, bool stamp)
 {
-    return UpgradeRecord<SharpenParams, FillUpgrade>(mem, h, stamp);
+    return UpgradeRecord(mem, h, kLayout, stamp);
 }
 
 void ReadStored(const uint8_t* stored, int32_t storedSize, uint8_t* record)
 {
-    ReadStoredRecord<SharpenParams, FillUpgrade>(stored, storedSize, record);
+    ReadAsStored(kLayout, stored, storedSize, record);
 }
 
 void RenderHook(const SharpenParams& p, const PixelMap& source, const PixelMap& destination, bool /*preview*/)
@@ -67,7 +67,7 @@ static_assert(sizeof kPipl / sizeof kPipl[0] == 16, "sharpen PiPL entries");
 
 const RecordLayout kLayout = {
     int32_t(sizeof(SharpenParams)), SharpenParams::kVersion, kFields, int32_t(sizeof kFields / sizeof kFields[0]),
-    kPipl, int32_t(sizeof kPipl / sizeof kPipl[0]), &MakeNewRecord<SharpenParams, SetDefaults>,
+    kPipl, int32_t(sizeof kPipl / sizeof kPipl[0]), &MakeNewRecord<SharpenParams, SetDefaults>, &FillOlderBytes<SharpenParams, FillOlder>,
 };
 
 }  // namespace sharpen

@@ -15,16 +15,16 @@ void SetDefaults(SoftenParams& p)
 
 void InitParams(SoftenParams& p) { ::InitParams(p, SetDefaults); }
 
-void FillUpgrade(SoftenParams& p, bool stamp) { FillChannelUpgrade(p, stamp, false); }
+void FillOlder(SoftenParams& p, int32_t storedVersion) { FillChannelUpgrade(p, storedVersion, false); }
 
 int32_t UpgradeParams(const HostMemory& mem, MemHandle h, bool stamp)
 {
-    return UpgradeRecord<SoftenParams, FillUpgrade>(mem, h, stamp);
+    return UpgradeRecord(mem, h, kLayout, stamp);
 }
 
 void ReadStored(const uint8_t* stored, int32_t storedSize, uint8_t* record)
 {
-    ReadStoredRecord<SoftenParams, FillUpgrade>(stored, storedSize, record);
+    ReadAsStored(kLayout, stored, storedSize, record);
 }
 
 void RenderHook(const SoftenParams& p, const PixelMap& source, const PixelMap& destination, bool /*preview*/)
@@ -65,7 +65,7 @@ static_assert(sizeof kPipl / sizeof kPipl[0] == 15, "soften PiPL entries");
 
 const RecordLayout kLayout = {
     int32_t(sizeof(SoftenParams)), SoftenParams::kVersion, kFields, int32_t(sizeof kFields / sizeof kFields[0]),
-    kPipl, int32_t(sizeof kPipl / sizeof kPipl[0]), &MakeNewRecord<SoftenParams, SetDefaults>,
+    kPipl, int32_t(sizeof kPipl / sizeof kPipl[0]), &MakeNewRecord<SoftenParams, SetDefaults>, &FillOlderBytes<SoftenParams, FillOlder>,
 };
 
 }  // namespace soften
