@@ -75,41 +75,56 @@ int32_t UpgradeParams(const HostMemory& mem, MemHandle h, bool stamp)
 
 namespace {
 
-#define TW_CHANNEL_FIELDS(member)                                                                   \
-    {#member ".pedestal", offsetof(AdjustParams, member) + 0, 4, true},                             \
-        {#member ".blackStretch", offsetof(AdjustParams, member) + 4, 4, true},                     \
-        {#member ".gamma", offsetof(AdjustParams, member) + 8, 4, true},                            \
-        {#member ".gain", offsetof(AdjustParams, member) + 12, 4, true},                            \
-        {#member ".kneeLevel", offsetof(AdjustParams, member) + 16, 4, true},                       \
-        {#member ".kneeSlope", offsetof(AdjustParams, member) + 20, 4, true}
+// The six channel values as the dialog's slider rows have them: default, slider range, typed
+// range, decimals. R-Y and B-Y have no controls.
+constexpr FieldControl kChannelControls[6] = {
+    {0, -50, 50, -100, 100, 0},   // pedestal, IRE
+    {100, 100, 400, 100, 400, 2}, // blackStretch
+    {100, 1, 500, 1, 500, 2},     // gamma
+    {100, 0, 200, 0, 500, 2},     // gain
+    {100, 70, 100, 70, 100, 0},   // kneeLevel, IRE
+    {100, 0, 150, 0, 150, 2},     // kneeSlope
+};
+constexpr FieldControl kSaturationControl = {100, 0, 300, 0, 800, 2};
+constexpr FieldControl kHueControl = kKnobAngleControl(0);
+constexpr const FieldControl* kNoChannelControls = nullptr;
 
-#define TW_FIELD(member, isSigned) {#member, offsetof(AdjustParams, member), sizeof(AdjustParams::member), isSigned}
+#define TW_CHANNEL_FIELD(member, part, at, controls)                                                \
+    {#member "." #part, int32_t(offsetof(AdjustParams, member) + 4 * (at)), 4, true,                \
+     (controls) != nullptr ? &(controls)[at] : nullptr}
+#define TW_CHANNEL_FIELDS(member, controls)                                                         \
+    TW_CHANNEL_FIELD(member, pedestal, 0, controls), TW_CHANNEL_FIELD(member, blackStretch, 1, controls), \
+        TW_CHANNEL_FIELD(member, gamma, 2, controls), TW_CHANNEL_FIELD(member, gain, 3, controls),        \
+        TW_CHANNEL_FIELD(member, kneeLevel, 4, controls), TW_CHANNEL_FIELD(member, kneeSlope, 5, controls)
+
+#define TW_FIELD(member, isSigned, control)                                                          \
+    {#member, int32_t(offsetof(AdjustParams, member)), int32_t(sizeof(AdjustParams::member)), isSigned, control}
 
 const RecordField kFields[] = {
-    TW_FIELD(version, true),
-    TW_CHANNEL_FIELDS(rgb),
-    TW_CHANNEL_FIELDS(red),
-    TW_CHANNEL_FIELDS(green),
-    TW_CHANNEL_FIELDS(blue),
-    TW_CHANNEL_FIELDS(luma),
-    TW_CHANNEL_FIELDS(chroma),
-    TW_CHANNEL_FIELDS(rMinusY),
-    TW_CHANNEL_FIELDS(bMinusY),
-    TW_FIELD(saturation, true),
-    TW_FIELD(hue, true),
-    TW_FIELD(curveTables, false),
-    TW_FIELD(satMix, false),
-    TW_FIELD(wfmEnable, false),
-    TW_FIELD(vsEnable, false),
-    TW_FIELD(curveEnable, false),
-    TW_FIELD(zebraEnable, false),
-    TW_FIELD(gamutWarnEnable, false),
-    TW_FIELD(sampleEnable, false),
-    {"stats.sampleX", offsetof(AdjustParams, stats) + offsetof(SampleStatistics, sampleX), 4, true},
-    {"stats.sampleY", offsetof(AdjustParams, stats) + offsetof(SampleStatistics, sampleY), 4, true},
-    TW_FIELD(snapshot, false),
-    TW_FIELD(snapSaturation, true),
-    TW_FIELD(snapHue, true),
+    TW_FIELD(version, true, nullptr),
+    TW_CHANNEL_FIELDS(rgb, kChannelControls),
+    TW_CHANNEL_FIELDS(red, kChannelControls),
+    TW_CHANNEL_FIELDS(green, kChannelControls),
+    TW_CHANNEL_FIELDS(blue, kChannelControls),
+    TW_CHANNEL_FIELDS(luma, kChannelControls),
+    TW_CHANNEL_FIELDS(chroma, kChannelControls),
+    TW_CHANNEL_FIELDS(rMinusY, kNoChannelControls),
+    TW_CHANNEL_FIELDS(bMinusY, kNoChannelControls),
+    TW_FIELD(saturation, true, &kSaturationControl),
+    TW_FIELD(hue, true, &kHueControl),
+    TW_FIELD(curveTables, false, nullptr),
+    TW_FIELD(satMix, false, nullptr),
+    TW_FIELD(wfmEnable, false, &kCheckOnControl),
+    TW_FIELD(vsEnable, false, &kCheckOnControl),
+    TW_FIELD(curveEnable, false, &kCheckOnControl),
+    TW_FIELD(zebraEnable, false, nullptr),
+    TW_FIELD(gamutWarnEnable, false, nullptr),
+    TW_FIELD(sampleEnable, false, &kCheckOffControl),
+    {"stats.sampleX", int32_t(offsetof(AdjustParams, stats) + offsetof(SampleStatistics, sampleX)), 4, true},
+    {"stats.sampleY", int32_t(offsetof(AdjustParams, stats) + offsetof(SampleStatistics, sampleY)), 4, true},
+    TW_FIELD(snapshot, false, nullptr),
+    TW_FIELD(snapSaturation, true, nullptr),
+    TW_FIELD(snapHue, true, nullptr),
     SCOPE_VIEW_RECORD_FIELDS(AdjustParams),
 };
 

@@ -33,13 +33,16 @@ void RenderHook(const BlurParams& p, const PixelMap& source, const PixelMap& des
 
 namespace {
 
+// Radius in tenths of a pixel: the trackbar reaches 200.0, a typed value 1000.0.
+constexpr FieldControl kRadiusControl = {0, 0, 2000, 0, 10000, 1};
+
 const RecordField kFields[] = {
     {"version", 0, 4, true},
-    {"radius", int32_t(offsetof(BlurParams, radius)), 4, true},
+    {"radius", int32_t(offsetof(BlurParams, radius)), 4, true, &kRadiusControl},
     COMPACT_VIEW_RECORD_FIELDS(BlurParams),
-    {"channels", int32_t(offsetof(BlurParams, channels)), 4, true},
-    {"horizontal", int32_t(offsetof(BlurParams, horizontal)), 1, false},
-    {"vertical", int32_t(offsetof(BlurParams, vertical)), 1, false},
+    {"channels", int32_t(offsetof(BlurParams, channels)), 4, true, &kChannelsControl},
+    {"horizontal", int32_t(offsetof(BlurParams, horizontal)), 1, false, &kCheckOnControl},
+    {"vertical", int32_t(offsetof(BlurParams, vertical)), 1, false, &kCheckOnControl},
 };
 
 // Record order; only the radius is offered to the host as an adjustable parameter.

@@ -6,10 +6,13 @@
 
 namespace {
 
+constexpr FieldControl kWhiteSensControl = kPercentControl(95);
+constexpr FieldControl kBlackSensControl = kPercentControl(8);
+
 const RecordField kFields[] = {
     {"version", int32_t(offsetof(DropoutParams, version)), 4, true},
-    {"whiteSens", int32_t(offsetof(DropoutParams, whiteSens)), 4, true},
-    {"blackSens", int32_t(offsetof(DropoutParams, blackSens)), 4, true},
+    {"whiteSens", int32_t(offsetof(DropoutParams, whiteSens)), 4, true, &kWhiteSensControl},
+    {"blackSens", int32_t(offsetof(DropoutParams, blackSens)), 4, true, &kBlackSensControl},
     COMPACT_VIEW_RECORD_FIELDS(DropoutParams),
 };
 

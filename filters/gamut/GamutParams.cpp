@@ -7,22 +7,25 @@
 namespace gamut {
 namespace {
 
-#define GAMUT_FIELD(name, isSigned) \
-    {#name, int32_t(offsetof(GamutParams, name)), int32_t(sizeof(GamutParams::name)), isSigned}
+constexpr FieldControl kMaxChromaLevelControl = {110, 90, 130, 90, 130, 0};  // IRE
+constexpr FieldControl kRadioControl = {0, 0, 1, 0, 1, 0};                   // two radio buttons
+
+#define GAMUT_FIELD(name, isSigned, control) \
+    {#name, int32_t(offsetof(GamutParams, name)), int32_t(sizeof(GamutParams::name)), isSigned, control}
 
 const RecordField kFields[] = {
-    GAMUT_FIELD(version, true),
+    GAMUT_FIELD(version, true, nullptr),
     {"sampleX", int32_t(offsetof(GamutParams, stats) + offsetof(SampleStatistics, sampleX)), 4, true},
     {"sampleY", int32_t(offsetof(GamutParams, stats) + offsetof(SampleStatistics, sampleY)), 4, true},
-    GAMUT_FIELD(maxChromaLevel, true),
-    GAMUT_FIELD(videoSystem, true),
-    GAMUT_FIELD(limitMethod, true),
-    GAMUT_FIELD(allowPedestal, false),
-    GAMUT_FIELD(wfmEnable, false),
-    GAMUT_FIELD(vsEnable, false),
-    GAMUT_FIELD(zebraEnable, false),
-    GAMUT_FIELD(gamutWarnEnable, false),
-    GAMUT_FIELD(sampleEnable, false),
+    GAMUT_FIELD(maxChromaLevel, true, &kMaxChromaLevelControl),
+    GAMUT_FIELD(videoSystem, true, &kRadioControl),
+    GAMUT_FIELD(limitMethod, true, &kRadioControl),
+    GAMUT_FIELD(allowPedestal, false, &kCheckOffControl),
+    GAMUT_FIELD(wfmEnable, false, &kCheckOnControl),
+    GAMUT_FIELD(vsEnable, false, &kCheckOnControl),
+    GAMUT_FIELD(zebraEnable, false, nullptr),
+    GAMUT_FIELD(gamutWarnEnable, false, nullptr),
+    GAMUT_FIELD(sampleEnable, false, &kCheckOffControl),
     SCOPE_VIEW_RECORD_FIELDS(GamutParams),
 };
 #undef GAMUT_FIELD

@@ -7,10 +7,13 @@
 
 namespace {
 
+constexpr FieldControl kLevelSensControl = kPercentControl(30);
+constexpr FieldControl kEdgeSensControl = kPercentControl(90);
+
 const RecordField kFields[] = {
     {"version", int32_t(offsetof(NoiseReductionParams, version)), 4, true},
-    {"levelSens", int32_t(offsetof(NoiseReductionParams, levelSens)), 4, true},
-    {"edgeSens", int32_t(offsetof(NoiseReductionParams, edgeSens)), 4, true},
+    {"levelSens", int32_t(offsetof(NoiseReductionParams, levelSens)), 4, true, &kLevelSensControl},
+    {"edgeSens", int32_t(offsetof(NoiseReductionParams, edgeSens)), 4, true, &kEdgeSensControl},
     COMPACT_VIEW_RECORD_FIELDS(NoiseReductionParams),
 };
 

@@ -35,14 +35,17 @@ void RenderHook(const SharpenParams& p, const PixelMap& source, const PixelMap& 
 
 namespace {
 
+constexpr FieldControl kSharpnessControl = {100, 100, 300, 0, 1000, 2};  // hundredths
+constexpr FieldControl kThresholdControl = kPercentControl(0);
+
 const RecordField kFields[] = {
     {"version", 0, 4, true},
-    {"sharpness", int32_t(offsetof(SharpenParams, sharpness)), 4, true},
-    {"threshold", int32_t(offsetof(SharpenParams, threshold)), 4, true},
+    {"sharpness", int32_t(offsetof(SharpenParams, sharpness)), 4, true, &kSharpnessControl},
+    {"threshold", int32_t(offsetof(SharpenParams, threshold)), 4, true, &kThresholdControl},
     COMPACT_VIEW_RECORD_FIELDS(SharpenParams),
-    {"channels", int32_t(offsetof(SharpenParams, channels)), 4, true},
-    {"horizontal", int32_t(offsetof(SharpenParams, horizontal)), 1, false},
-    {"vertical", int32_t(offsetof(SharpenParams, vertical)), 1, false},
+    {"channels", int32_t(offsetof(SharpenParams, channels)), 4, true, &kChannelsControl},
+    {"horizontal", int32_t(offsetof(SharpenParams, horizontal)), 1, false, &kCheckOnControl},
+    {"vertical", int32_t(offsetof(SharpenParams, vertical)), 1, false, &kCheckOnControl},
 };
 
 // Record order; the two values the host may adjust have their own kind.

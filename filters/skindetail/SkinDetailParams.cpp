@@ -7,25 +7,33 @@
 namespace skindetail {
 namespace {
 
-#define SKIN_FIELD(name, isSigned) \
-    {#name, int32_t(offsetof(SkinDetailParams, name)), int32_t(sizeof(SkinDetailParams::name)), isSigned}
+// The sliders; the typed entries keep the lower threshold below the upper one, so each typed
+// range here is the widest the other threshold allows.
+constexpr FieldControl kWidthControl = {40, 0, 359, 0, 359, 0};  // degrees
+constexpr FieldControl kLowerSatControl = {10, 0, 120, 0, 119, 0};
+constexpr FieldControl kUpperSatControl = {70, 1, 120, 1, 120, 0};
+constexpr FieldControl kDetailControl = kPercentControl(50);
+constexpr FieldControl kCenterAngleControl = kKnobAngleControl(-1230);
+
+#define SKIN_FIELD(name, isSigned, control) \
+    {#name, int32_t(offsetof(SkinDetailParams, name)), int32_t(sizeof(SkinDetailParams::name)), isSigned, control}
 
 const RecordField kFields[] = {
-    SKIN_FIELD(version, true),
-    SKIN_FIELD(width, true),
-    SKIN_FIELD(lowerSatThreshold, true),
-    SKIN_FIELD(upperSatThreshold, true),
-    SKIN_FIELD(spare, true),
-    SKIN_FIELD(detail, true),
+    SKIN_FIELD(version, true, nullptr),
+    SKIN_FIELD(width, true, &kWidthControl),
+    SKIN_FIELD(lowerSatThreshold, true, &kLowerSatControl),
+    SKIN_FIELD(upperSatThreshold, true, &kUpperSatControl),
+    SKIN_FIELD(spare, true, nullptr),
+    SKIN_FIELD(detail, true, &kDetailControl),
     {"sampleX", int32_t(offsetof(SkinDetailParams, stats) + offsetof(SampleStatistics, sampleX)), 4, true},
     {"sampleY", int32_t(offsetof(SkinDetailParams, stats) + offsetof(SampleStatistics, sampleY)), 4, true},
-    SKIN_FIELD(wfmEnable, false),
-    SKIN_FIELD(vsEnable, false),
-    SKIN_FIELD(previewSelection, false),
-    SKIN_FIELD(sampleEnable, false),
-    SKIN_FIELD(centerAngle, true),
+    SKIN_FIELD(wfmEnable, false, &kCheckOnControl),
+    SKIN_FIELD(vsEnable, false, &kCheckOnControl),
+    SKIN_FIELD(previewSelection, false, &kCheckOffControl),
+    SKIN_FIELD(sampleEnable, false, &kCheckOffControl),
+    SKIN_FIELD(centerAngle, true, &kCenterAngleControl),
     SCOPE_VIEW_RECORD_FIELDS(SkinDetailParams),
-    SKIN_FIELD(invertSelection, false),
+    SKIN_FIELD(invertSelection, false, &kCheckOffControl),
 };
 #undef SKIN_FIELD
 

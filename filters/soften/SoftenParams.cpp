@@ -34,14 +34,17 @@ void RenderHook(const SoftenParams& p, const PixelMap& source, const PixelMap& d
 
 namespace {
 
+constexpr FieldControl kSoftnessControl = {0, 0, 100, 0, 100, 2};       // hundredths
+constexpr FieldControl kSoftnessRangeControl = {1, 1, 4, 1, 4, 0};  // the Range list, 1-based
+
 const RecordField kFields[] = {
     {"version", 0, 4, true},
-    {"softness", int32_t(offsetof(SoftenParams, softness)), 4, true},
-    {"softnessRange", int32_t(offsetof(SoftenParams, softnessRange)), 4, true},
+    {"softness", int32_t(offsetof(SoftenParams, softness)), 4, true, &kSoftnessControl},
+    {"softnessRange", int32_t(offsetof(SoftenParams, softnessRange)), 4, true, &kSoftnessRangeControl},
     COMPACT_VIEW_RECORD_FIELDS(SoftenParams),
-    {"channels", int32_t(offsetof(SoftenParams, channels)), 4, true},
-    {"horizontal", int32_t(offsetof(SoftenParams, horizontal)), 1, false},
-    {"vertical", int32_t(offsetof(SoftenParams, vertical)), 1, false},
+    {"channels", int32_t(offsetof(SoftenParams, channels)), 4, true, &kChannelsControl},
+    {"horizontal", int32_t(offsetof(SoftenParams, horizontal)), 1, false, &kCheckOnControl},
+    {"vertical", int32_t(offsetof(SoftenParams, vertical)), 1, false, &kCheckOnControl},
 };
 
 // Record order; the range carries a name but is not offered for adjustment.
