@@ -96,7 +96,6 @@ static_assert(offsetof(AdjustParams, snapshot) == 4352, "snapshot");
 static_assert(offsetof(AdjustParams, snapSaturation) == 4544, "snapSaturation");
 static_assert(offsetof(AdjustParams, snapHue) == 4548, "snapHue");
 TW_ASSERT_SCOPE_VIEW(AdjustParams, 4552);
-static_assert(offsetof(AdjustParams, view.splitHorizontal) == 4620, "splitHorizontal");
 
 // The channel values, saturation and hue back at the identity (also the dialog's Reset).
 void SetDefaults(AdjustParams& p);

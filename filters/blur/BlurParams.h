@@ -31,10 +31,7 @@ struct BlurParams {
 static_assert(sizeof(BlurParams) == 60, "BlurParams size");
 static_assert(offsetof(BlurParams, version) == 0, "version");
 static_assert(offsetof(BlurParams, radius) == 12, "radius");
-static_assert(offsetof(BlurParams, view) == 20, "view fields");
-static_assert(offsetof(BlurParams, view.previewRect) == 26, "previewRect");
-static_assert(offsetof(BlurParams, view.levelsWhite) == 42, "levelsWhite");
-static_assert(offsetof(BlurParams, view.levelsBlackIre) == 50, "levelsBlackIre");
+TW_ASSERT_COMPACT_VIEW(BlurParams, 20);
 static_assert(offsetof(BlurParams, channels) == 54, "channels");
 static_assert(offsetof(BlurParams, horizontal) == 58, "horizontal");
 static_assert(offsetof(BlurParams, vertical) == 59, "vertical");

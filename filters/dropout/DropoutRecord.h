@@ -28,13 +28,7 @@ static_assert(sizeof(DropoutParams) == 58, "DropoutParams size");
 static_assert(offsetof(DropoutParams, version) == 0, "version");
 static_assert(offsetof(DropoutParams, whiteSens) == 8, "whiteSens");
 static_assert(offsetof(DropoutParams, blackSens) == 16, "blackSens");
-static_assert(offsetof(DropoutParams, view) == 24, "view");
-static_assert(offsetof(DropoutParams, view.splitHorizontal) == 28, "splitHorizontal");
-static_assert(offsetof(DropoutParams, view.previewFloating) == 29, "previewFloating");
-static_assert(offsetof(DropoutParams, view.previewRect) == 30, "previewRect");
-static_assert(offsetof(DropoutParams, view.levelsWhite) == 46, "levelsWhite");
-static_assert(offsetof(DropoutParams, view.levelsBlack) == 50, "levelsBlack");
-static_assert(offsetof(DropoutParams, view.levelsBlackIre) == 54, "levelsBlackIre");
+TW_ASSERT_COMPACT_VIEW(DropoutParams, 24);
 
 // Fields, PiPL list (13 entries) and new record of the dropout plug-in.
 extern const RecordLayout kDropoutLayout;

@@ -60,7 +60,6 @@ static_assert(offsetof(GamutParams, zebraEnable) == 66, "zebraEnable");
 static_assert(offsetof(GamutParams, gamutWarnEnable) == 67, "gamutWarnEnable");
 static_assert(offsetof(GamutParams, sampleEnable) == 68, "sampleEnable");
 TW_ASSERT_SCOPE_VIEW(GamutParams, 69);
-static_assert(offsetof(GamutParams, view.splitHorizontal) == 137, "splitHorizontal");
 
 // The record by field name (parameter tool, tests, upgrades); no PiPL.
 extern const RecordLayout kGamutLayout;

@@ -67,16 +67,25 @@ static_assert(offsetof(ScopeViewFields, peakIndicators) == 69, "peakIndicators")
 // The offsets of a record's view fields: `view` at `at`, and each field at its place in it.
 #define TW_ASSERT_COMPACT_VIEW(Type, at)                                                              \
     static_assert(offsetof(Type, view) == (at), #Type " view fields");                                \
+    static_assert(offsetof(Type, view.splitHorizontal) == (at) + 4, #Type " splitHorizontal");        \
+    static_assert(offsetof(Type, view.previewFloating) == (at) + 5, #Type " previewFloating");        \
     static_assert(offsetof(Type, view.previewRect) == (at) + 6, #Type " previewRect");                \
     static_assert(offsetof(Type, view.levelsWhite) == (at) + 22, #Type " levelsWhite");               \
+    static_assert(offsetof(Type, view.levelsBlack) == (at) + 26, #Type " levelsBlack");               \
     static_assert(offsetof(Type, view.levelsBlackIre) == (at) + 30, #Type " levelsBlackIre")
 #define TW_ASSERT_SCOPE_VIEW(Type, at)                                                                \
     static_assert(offsetof(Type, view) == (at), #Type " view fields");                                \
     static_assert(offsetof(Type, view.levelsWhite) == (at) + 4, #Type " levelsWhite");                \
+    static_assert(offsetof(Type, view.levelsBlack) == (at) + 8, #Type " levelsBlack");                \
     static_assert(offsetof(Type, view.levelsBlackIre) == (at) + 12, #Type " levelsBlackIre");         \
     static_assert(offsetof(Type, view.previewRect) == (at) + 16, #Type " previewRect");               \
+    static_assert(offsetof(Type, view.wfmRect) == (at) + 32, #Type " wfmRect");                       \
     static_assert(offsetof(Type, view.vsRect) == (at) + 48, #Type " vsRect");                         \
     static_assert(offsetof(Type, view.previewFloating) == (at) + 64, #Type " previewFloating");       \
+    static_assert(offsetof(Type, view.wfmFloating) == (at) + 65, #Type " wfmFloating");               \
+    static_assert(offsetof(Type, view.vsFloating) == (at) + 66, #Type " vsFloating");                 \
+    static_assert(offsetof(Type, view.chromaDisplay) == (at) + 67, #Type " chromaDisplay");           \
+    static_assert(offsetof(Type, view.splitHorizontal) == (at) + 68, #Type " splitHorizontal");       \
     static_assert(offsetof(Type, view.peakIndicators) == (at) + 69, #Type " peakIndicators")
 
 // The levels of a record's view fields as one value, and back.

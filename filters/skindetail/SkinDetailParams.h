@@ -62,7 +62,6 @@ static_assert(offsetof(SkinDetailParams, sampleEnable) == 69, "sampleEnable");
 static_assert(offsetof(SkinDetailParams, reserved70) == 70, "reserved70");
 static_assert(offsetof(SkinDetailParams, centerAngle) == 74, "centerAngle");
 TW_ASSERT_SCOPE_VIEW(SkinDetailParams, 78);
-static_assert(offsetof(SkinDetailParams, view.splitHorizontal) == 146, "splitHorizontal");
 static_assert(offsetof(SkinDetailParams, invertSelection) == 148, "invertSelection");
 
 extern const RecordLayout kSkinDetailLayout;
