@@ -3,7 +3,38 @@
 #include "host/ColorTables.h"
 #include "host/FixedPoint.h"
 
-double BlackLevelIre(int32_t blackSetting) { return blackSetting == 200 ? 7.5 : static_cast<double>(blackSetting); }
+int64_t BlackLevelTenths(int32_t blackSetting)
+{
+    return blackSetting == 200 ? 75 : static_cast<int64_t>(blackSetting) * 10;
+}
+
+// B10 / 10 is exact in double (|B10| < 2^35), so 7.5 and the setting itself come out exactly.
+double BlackLevelIre(int32_t blackSetting) { return static_cast<double>(BlackLevelTenths(blackSetting)) / 10.0; }
+
+int64_t IreCodeSpan(int64_t ire, int64_t range, int64_t blackTenths)
+{
+    const int64_t divisor = 1000 - blackTenths;
+    constexpr int64_t kExact = int64_t(1) << 58;
+    int64_t product;
+    if (!__builtin_mul_overflow(ire, range, &product) && product > -kExact && product < kExact)
+        return (product * 10 + 50) / divisor;
+    const double q = (static_cast<double>(ire) * static_cast<double>(range) * 10.0 + 50.0) / static_cast<double>(divisor);
+    if (q >= 9.2e18)
+        return INT64_MAX;
+    if (q <= -9.2e18)
+        return INT64_MIN;
+    return static_cast<int64_t>(q);
+}
+
+int64_t IreToCode(int64_t ire, int32_t white, int32_t black, int64_t blackTenths)
+{
+    const int64_t span = IreCodeSpan(ire, static_cast<int64_t>(white) - black, blackTenths);
+    const int64_t pedestal = blackTenths * 255 / 1000;
+    int64_t code;
+    if (__builtin_add_overflow(span, static_cast<int64_t>(black) - pedestal, &code))
+        return span < 0 ? INT64_MIN : INT64_MAX;
+    return code;
+}
 
 namespace {
 
@@ -40,36 +71,13 @@ int32_t IreTenthsToCode(int32_t tenths, int32_t white, int32_t black, int32_t bl
 
 namespace {
 
-int64_t SaturatingMul(int64_t a, int64_t b)
-{
-    int64_t p;
-    if (__builtin_mul_overflow(a, b, &p))
-        return (a < 0) != (b < 0) ? INT64_MIN : INT64_MAX;
-    return p;
-}
-
-int64_t SaturatingAdd(int64_t a, int64_t b)
-{
-    int64_t s;
-    if (__builtin_add_overflow(a, b, &s))
-        return a < 0 ? INT64_MIN : INT64_MAX;
-    return s;
-}
-
-// A limit in IRE as a code value. 64-bit and saturating, so that unchecked levels cannot overflow;
-// the divisor is a non-zero multiple of 5 here, never -1.
-int64_t LimitCode(int32_t limitIre, int32_t white, int32_t black, int64_t b10)
-{
-    const int64_t scaled = SaturatingMul(SaturatingMul(limitIre, static_cast<int64_t>(white) - black), 10);
-    const int64_t quotient = SaturatingAdd(scaled, 50) / (1000 - b10);
-    return SaturatingAdd(SaturatingAdd(black, quotient), -(b10 * 255 / 1000));
-}
-
 // C^2 > (a - b)^2 for the chroma's square (at most 111^2 + 157^2) and two code values: a distance
 // beyond 2^20 is never reached, and holding it there keeps the square inside int64.
 bool ChromaReaches(int64_t chroma2, int64_t a, int64_t b)
 {
-    int64_t d = SaturatingAdd(a, -b);
+    int64_t d;
+    if (__builtin_sub_overflow(a, b, &d))
+        d = a < 0 ? INT64_MIN : INT64_MAX;
     d = d > (1 << 20) ? (1 << 20) : (d < -(1 << 20) ? -(1 << 20) : d);
     return chroma2 > d * d;
 }
@@ -79,11 +87,11 @@ bool ChromaReaches(int64_t chroma2, int64_t a, int64_t b)
 uint8_t IsCompositeOutOfRange(uint8_t red, uint8_t green, uint8_t blue, int32_t firstLimitIre,
                               int32_t secondLimitIre, int32_t white, int32_t black, int32_t blackSetting)
 {
-    const int64_t b10 = blackSetting == 200 ? 75 : static_cast<int64_t>(blackSetting) * 10;
+    const int64_t b10 = BlackLevelTenths(blackSetting);
     if (b10 == 1000)
         return 0;  // black at 100 IRE: no IRE scale for the limits
-    const int64_t first = LimitCode(firstLimitIre, white, black, b10);
-    const int64_t second = LimitCode(secondLimitIre, white, black, b10);
+    const int64_t first = IreToCode(firstLimitIre, white, black, b10);
+    const int64_t second = IreToCode(secondLimitIre, white, black, b10);
 
     const uint8_t* luma = GetLumaWeightTable();
     const uint8_t* t = GetChromaTermTable();  // T0..T5, 256 entries each

@@ -10,8 +10,30 @@
 
 #include <cstdint>
 
-// The black level in IRE (7.5 for the setting 200, else the setting itself).
+// The three video levels as the preferences and every record carry them.
+struct VideoLevels {
+    int32_t white;         // code value of 100 IRE
+    int32_t black;         // code value of the black level
+    int32_t blackSetting;  // 0 = 0 IRE, 200 = 7.5 IRE, other = that many IRE
+};
+
+// The preferences' default levels: white 255, black 0, black at 0 IRE.
+constexpr VideoLevels kDefaultVideoLevels = {255, 0, 0};
+
+// The black setting rule: the black level in tenths of IRE, B10 (75 for the setting 200, else
+// ten times the setting).
+int64_t BlackLevelTenths(int32_t blackSetting);
+// The same in IRE, e = B10 / 10 (7.5 for the setting 200, else the setting itself).
 double BlackLevelIre(int32_t blackSetting);
+
+// The IRE-to-code rule in integers: the code span of an IRE value above the black code,
+// (ire x range x 10 + 50) / (1000 - B10) truncated toward zero, range being white - black.
+// Exact in 64 bits for |ire x range| below 2^58 (every value the dialogs and preferences can
+// hold); beyond that computed in double and saturated to the int64 range. The caller makes sure
+// that B10 is not 1000 (black at 100 IRE leaves no IRE scale).
+int64_t IreCodeSpan(int64_t ire, int64_t range, int64_t blackTenths);
+// The code value of an IRE level: black + IreCodeSpan - B10 x 255 / 1000 (the pedestal's code).
+int64_t IreToCode(int64_t ire, int32_t white, int32_t black, int64_t blackTenths);
 
 // IRE of a code value, truncated toward zero. The arithmetic runs in double in a fixed order
 // (f = (100 - e) / (white - black); (code - (black - e / f)) x f), so a whole result can come out

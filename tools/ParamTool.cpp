@@ -7,7 +7,8 @@
 //
 // --from starts from an existing record instead of a new one; --size writes only the first
 // BYTES bytes (an older, shorter layout). Values are decimal or 0x hexadecimal integers and must
-// fit the field.
+// lie in the field's range: what the dialog's typed entry accepts where a control sets the field,
+// the integer's own range otherwise.
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
@@ -64,9 +65,14 @@ int main(int argc, char** argv)
     const RecordLayout& layout = *p->record;
     if (std::strcmp(argv[2], "--list") == 0) {
         std::printf("%s: %d bytes, version 0x%X\n", p->fileName, int(layout.size), unsigned(layout.version));
-        for (int32_t i = 0; i < layout.fieldCount; ++i)
-            std::printf("  %-28s offset %4d size %3d\n", layout.fields[i].name, int(layout.fields[i].offset),
-                        int(layout.fields[i].size));
+        for (int32_t i = 0; i < layout.fieldCount; ++i) {
+            const RecordField& f = layout.fields[i];
+            std::printf("  %-28s offset %4d size %3d", f.name, int(f.offset), int(f.size));
+            if (f.control != nullptr)
+                std::printf("  default %d range %d..%d decimals %d", int(f.control->defaultValue),
+                            int(f.control->typedMinimum), int(f.control->typedMaximum), int(f.control->decimals));
+            std::printf("\n");
+        }
         return 0;
     }
     const std::string out = argv[2];
@@ -109,9 +115,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "twparams: %s takes an integer of 1, 2 or 4 bytes\n", name.c_str());
             return 2;
         }
-        const int bits = field->size * 8;
-        const int64_t lo = field->isSigned ? -(int64_t(1) << (bits - 1)) : 0;
-        const int64_t hi = field->isSigned ? (int64_t(1) << (bits - 1)) - 1 : (int64_t(1) << bits) - 1;
+        int64_t lo = 0, hi = 0;
+        FieldValueRange(*field, lo, hi);
         if (v < lo || v > hi) {
             std::fprintf(stderr, "twparams: %s must be %" PRId64 "..%" PRId64 "\n", name.c_str(), lo, hi);
             return 2;

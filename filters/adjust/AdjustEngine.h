@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "filters/adjust/AdjustParams.h"
-#include "filters/adjust/SampleStatistics.h"
+#include "filters/shared/SampleStatistics.h"
 #include "host/ColorTables.h"
 #include "host/PixelMap.h"
 

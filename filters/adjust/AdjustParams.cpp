@@ -1,7 +1,6 @@
 #include "filters/adjust/AdjustParams.h"
 
 #include <cstring>
-#include <initializer_list>
 
 #include "filters/adjust/CurveTables.h"
 
@@ -9,14 +8,6 @@ namespace adjust {
 namespace {
 
 constexpr ChannelAdjust kIdentityCurve = {0, 100, 100, 100, 100, 100};
-
-// Writes `value` at `offset` of the block when it lies wholly inside the first `size` bytes.
-template <typename T>
-void PutIfInside(char* block, int32_t size, size_t offset, T value)
-{
-    if (int64_t(offset) + int64_t(sizeof(T)) <= size)
-        std::memcpy(block + offset, &value, sizeof(T));
-}
 
 }  // namespace
 
@@ -38,12 +29,9 @@ void InitParams(AdjustParams& p)
     p.stats.spareIre = 0;
     p.wfmEnable = p.vsEnable = p.curveEnable = 1;
     p.zebraEnable = p.gamutWarnEnable = p.sampleEnable = 0;
-    p.splitPos = 0;
-    p.levelsWhite = 255;
-    p.levelsBlack = 0;
-    p.levelsBlackIre = 0;
-    p.previewRect.left = p.wfmRect.left = p.vsRect.left = -1;
-    p.previewFloating = p.wfmFloating = p.vsFloating = p.chromaDisplay = p.peakIndicators = 0;
+    p.view.splitPos = 0;
+    SetLevels(p.view, kDefaultVideoLevels);
+    ResetFloatingViews(p.view);
     BuildCurveTables(p, 255, 0, 0);
     SnapshotAdjustParams(p);
 }
@@ -80,100 +68,64 @@ bool CurveValuesChanged(const AdjustParams& p)
 
 int32_t UpgradeParams(const HostMemory& mem, MemHandle h, bool stamp)
 {
-    if (h == nullptr || *h == nullptr)
-        return 0;
-    const int32_t storedSize = mem.getHandleSize(h);
-    if (storedSize < int32_t(sizeof(int32_t)))
-        return storedSize < 0 ? 0 : storedSize;
-    int32_t stored = 0;
-    std::memcpy(&stored, *h, sizeof stored);
-
-    // The block may move; the size read back says how much of it there really is (a failed
-    // resize leaves the old size, and nothing is filled past it).
-    int32_t size = ResizeHandle(mem, h, kParamsSize);
-    if (size > kParamsSize)
-        size = kParamsSize;
-    char* block = *h;
-    if (block == nullptr)
-        return 0;
-
-    if (stored <= 260) {
-        PutIfInside(block, size, offsetof(AdjustParams, levelsWhite), int32_t(255));
-        PutIfInside(block, size, offsetof(AdjustParams, levelsBlack), int32_t(0));
-        PutIfInside(block, size, offsetof(AdjustParams, levelsBlackIre), int32_t(0));
-    }
-    if (stored <= 261) {
-        PutIfInside(block, size, offsetof(AdjustParams, previewRect), int32_t(-1));
-        PutIfInside(block, size, offsetof(AdjustParams, wfmRect), int32_t(-1));
-        PutIfInside(block, size, offsetof(AdjustParams, vsRect), int32_t(-1));
-        for (size_t at : {offsetof(AdjustParams, previewFloating), offsetof(AdjustParams, wfmFloating),
-                          offsetof(AdjustParams, vsFloating), offsetof(AdjustParams, chromaDisplay),
-                          offsetof(AdjustParams, peakIndicators)})
-            PutIfInside(block, size, at, uint8_t(0));
-    }
-    if (stamp)
-        PutIfInside(block, size, offsetof(AdjustParams, version), kParamsVersion);
-    return size;
+    return UpgradeRecord(mem, h, kAdjustLayout, stamp);
 }
 
 // ---- The record's description ----------------------------------------------------------------
 
 namespace {
 
-#define TW_CHANNEL_FIELDS(member)                                                                   \
-    {#member ".pedestal", offsetof(AdjustParams, member) + 0, 4, true},                             \
-        {#member ".blackStretch", offsetof(AdjustParams, member) + 4, 4, true},                     \
-        {#member ".gamma", offsetof(AdjustParams, member) + 8, 4, true},                            \
-        {#member ".gain", offsetof(AdjustParams, member) + 12, 4, true},                            \
-        {#member ".kneeLevel", offsetof(AdjustParams, member) + 16, 4, true},                       \
-        {#member ".kneeSlope", offsetof(AdjustParams, member) + 20, 4, true}
+// The six channel values as the dialog's slider rows have them: default, slider range, typed
+// range, decimals. R-Y and B-Y have no controls.
+constexpr FieldControl kChannelControls[6] = {
+    {0, -50, 50, -100, 100, 0},   // pedestal, IRE
+    {100, 100, 400, 100, 400, 2}, // blackStretch
+    {100, 1, 500, 1, 500, 2},     // gamma
+    {100, 0, 200, 0, 500, 2},     // gain
+    {100, 70, 100, 70, 100, 0},   // kneeLevel, IRE
+    {100, 0, 150, 0, 150, 2},     // kneeSlope
+};
+constexpr FieldControl kSaturationControl = {100, 0, 300, 0, 800, 2};
+constexpr FieldControl kHueControl = kKnobAngleControl(0);
+constexpr const FieldControl* kNoChannelControls = nullptr;
 
-#define TW_RECT_FIELDS(member)                                                                      \
-    {#member ".left", offsetof(AdjustParams, member) + 0, 4, true},                                 \
-        {#member ".top", offsetof(AdjustParams, member) + 4, 4, true},                              \
-        {#member ".right", offsetof(AdjustParams, member) + 8, 4, true},                            \
-        {#member ".bottom", offsetof(AdjustParams, member) + 12, 4, true}
+#define TW_CHANNEL_FIELD(member, part, at, controls)                                                \
+    {#member "." #part, int32_t(offsetof(AdjustParams, member) + 4 * (at)), 4, true,                \
+     (controls) != nullptr ? &(controls)[at] : nullptr}
+#define TW_CHANNEL_FIELDS(member, controls)                                                         \
+    TW_CHANNEL_FIELD(member, pedestal, 0, controls), TW_CHANNEL_FIELD(member, blackStretch, 1, controls), \
+        TW_CHANNEL_FIELD(member, gamma, 2, controls), TW_CHANNEL_FIELD(member, gain, 3, controls),        \
+        TW_CHANNEL_FIELD(member, kneeLevel, 4, controls), TW_CHANNEL_FIELD(member, kneeSlope, 5, controls)
 
-#define TW_FIELD(member, isSigned) {#member, offsetof(AdjustParams, member), sizeof(AdjustParams::member), isSigned}
+#define TW_FIELD(member, isSigned, control)                                                          \
+    {#member, int32_t(offsetof(AdjustParams, member)), int32_t(sizeof(AdjustParams::member)), isSigned, control}
 
 const RecordField kFields[] = {
-    TW_FIELD(version, true),
-    TW_CHANNEL_FIELDS(rgb),
-    TW_CHANNEL_FIELDS(red),
-    TW_CHANNEL_FIELDS(green),
-    TW_CHANNEL_FIELDS(blue),
-    TW_CHANNEL_FIELDS(luma),
-    TW_CHANNEL_FIELDS(chroma),
-    TW_CHANNEL_FIELDS(rMinusY),
-    TW_CHANNEL_FIELDS(bMinusY),
-    TW_FIELD(saturation, true),
-    TW_FIELD(hue, true),
-    TW_FIELD(curveTables, false),
-    TW_FIELD(satMix, false),
-    TW_FIELD(wfmEnable, false),
-    TW_FIELD(vsEnable, false),
-    TW_FIELD(curveEnable, false),
-    TW_FIELD(zebraEnable, false),
-    TW_FIELD(gamutWarnEnable, false),
-    TW_FIELD(sampleEnable, false),
-    {"stats.sampleX", offsetof(AdjustParams, stats) + offsetof(SampleStatistics, sampleX), 4, true},
-    {"stats.sampleY", offsetof(AdjustParams, stats) + offsetof(SampleStatistics, sampleY), 4, true},
-    TW_FIELD(snapshot, false),
-    TW_FIELD(snapSaturation, true),
-    TW_FIELD(snapHue, true),
-    TW_FIELD(splitPos, true),
-    TW_FIELD(levelsWhite, true),
-    TW_FIELD(levelsBlack, true),
-    TW_FIELD(levelsBlackIre, true),
-    TW_RECT_FIELDS(previewRect),
-    TW_RECT_FIELDS(wfmRect),
-    TW_RECT_FIELDS(vsRect),
-    TW_FIELD(previewFloating, false),
-    TW_FIELD(wfmFloating, false),
-    TW_FIELD(vsFloating, false),
-    TW_FIELD(chromaDisplay, false),
-    TW_FIELD(splitHorizontal, false),
-    TW_FIELD(peakIndicators, false),
+    TW_FIELD(version, true, nullptr),
+    TW_CHANNEL_FIELDS(rgb, kChannelControls),
+    TW_CHANNEL_FIELDS(red, kChannelControls),
+    TW_CHANNEL_FIELDS(green, kChannelControls),
+    TW_CHANNEL_FIELDS(blue, kChannelControls),
+    TW_CHANNEL_FIELDS(luma, kChannelControls),
+    TW_CHANNEL_FIELDS(chroma, kChannelControls),
+    TW_CHANNEL_FIELDS(rMinusY, kNoChannelControls),
+    TW_CHANNEL_FIELDS(bMinusY, kNoChannelControls),
+    TW_FIELD(saturation, true, &kSaturationControl),
+    TW_FIELD(hue, true, &kHueControl),
+    TW_FIELD(curveTables, false, nullptr),
+    TW_FIELD(satMix, false, nullptr),
+    TW_FIELD(wfmEnable, false, &kCheckOnControl),
+    TW_FIELD(vsEnable, false, &kCheckOnControl),
+    TW_FIELD(curveEnable, false, &kCheckOnControl),
+    TW_FIELD(zebraEnable, false, nullptr),
+    TW_FIELD(gamutWarnEnable, false, nullptr),
+    TW_FIELD(sampleEnable, false, &kCheckOffControl),
+    {"stats.sampleX", int32_t(offsetof(AdjustParams, stats) + offsetof(SampleStatistics, sampleX)), 4, true},
+    {"stats.sampleY", int32_t(offsetof(AdjustParams, stats) + offsetof(SampleStatistics, sampleY)), 4, true},
+    TW_FIELD(snapshot, false, nullptr),
+    TW_FIELD(snapSaturation, true, nullptr),
+    TW_FIELD(snapHue, true, nullptr),
+    SCOPE_VIEW_RECORD_FIELDS(AdjustParams),
 };
 
 // The host's "aPAR" entries, in record order; their sizes add up to the record size.
@@ -237,6 +189,19 @@ void MakeNewRecord(uint8_t* record)
     std::memcpy(record, &p, sizeof p);
 }
 
+// Version 260 and below had no levels, 261 and below no floating windows, chroma envelope or
+// peak bars (the split direction is left as stored). Comparisons are signed.
+void FillOlder(uint8_t* record, int32_t storedVersion)
+{
+    ScopeViewFields v;
+    std::memcpy(&v, record + offsetof(AdjustParams, view), sizeof v);
+    if (storedVersion <= 260)
+        SetLevels(v, kDefaultVideoLevels);
+    if (storedVersion <= 261)
+        ResetFloatingViews(v);
+    std::memcpy(record + offsetof(AdjustParams, view), &v, sizeof v);
+}
+
 }  // namespace
 
 const RecordLayout kAdjustLayout = {
@@ -247,6 +212,7 @@ const RecordLayout kAdjustLayout = {
     kPipl,
     int32_t(sizeof(kPipl) / sizeof(kPipl[0])),
     MakeNewRecord,
+    FillOlder,
 };
 
 }  // namespace adjust

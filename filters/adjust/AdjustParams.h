@@ -6,10 +6,12 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "filters/adjust/SampleStatistics.h"
+#include "filters/shared/SampleStatistics.h"
+#include "filters/shared/ViewFields.h"
 #include "host/HostMemory.h"
 #include "host/HostRecords.h"
 #include "host/RecordLayout.h"
+#include "host/RecordUpgrade.h"
 
 namespace adjust {
 
@@ -61,19 +63,7 @@ struct AdjustParams {
     int32_t snapshot[48];    // the 36 channel values of the last table build; slots 36-47 unused
     int32_t snapSaturation;
     int32_t snapHue;
-    int32_t splitPos;        // 16.16 fraction of the preview, 0 = no split
-    int32_t levelsWhite;     // code of 100 IRE
-    int32_t levelsBlack;     // code of the black level
-    int32_t levelsBlackIre;  // black setting: 0, 200 (= 7.5 IRE) or IRE
-    Rect32 previewRect;      // floating windows, screen coordinates; left -1 = unset
-    Rect32 wfmRect;
-    Rect32 vsRect;
-    uint8_t previewFloating;
-    uint8_t wfmFloating;
-    uint8_t vsFloating;
-    uint8_t chromaDisplay;
-    uint8_t splitHorizontal;
-    uint8_t peakIndicators;
+    ScopeViewFields view;    // split position, levels, floating windows (4552-4621)
 };
 
 #pragma pack(pop)
@@ -105,19 +95,7 @@ static_assert(offsetof(AdjustParams, stats) == 4318, "stats");
 static_assert(offsetof(AdjustParams, snapshot) == 4352, "snapshot");
 static_assert(offsetof(AdjustParams, snapSaturation) == 4544, "snapSaturation");
 static_assert(offsetof(AdjustParams, snapHue) == 4548, "snapHue");
-static_assert(offsetof(AdjustParams, splitPos) == 4552, "splitPos");
-static_assert(offsetof(AdjustParams, levelsWhite) == 4556, "levelsWhite");
-static_assert(offsetof(AdjustParams, levelsBlack) == 4560, "levelsBlack");
-static_assert(offsetof(AdjustParams, levelsBlackIre) == 4564, "levelsBlackIre");
-static_assert(offsetof(AdjustParams, previewRect) == 4568, "previewRect");
-static_assert(offsetof(AdjustParams, wfmRect) == 4584, "wfmRect");
-static_assert(offsetof(AdjustParams, vsRect) == 4600, "vsRect");
-static_assert(offsetof(AdjustParams, previewFloating) == 4616, "previewFloating");
-static_assert(offsetof(AdjustParams, wfmFloating) == 4617, "wfmFloating");
-static_assert(offsetof(AdjustParams, vsFloating) == 4618, "vsFloating");
-static_assert(offsetof(AdjustParams, chromaDisplay) == 4619, "chromaDisplay");
-static_assert(offsetof(AdjustParams, splitHorizontal) == 4620, "splitHorizontal");
-static_assert(offsetof(AdjustParams, peakIndicators) == 4621, "peakIndicators");
+TW_ASSERT_SCOPE_VIEW(AdjustParams, 4552);
 
 // The channel values, saturation and hue back at the identity (also the dialog's Reset).
 void SetDefaults(AdjustParams& p);
@@ -129,10 +107,9 @@ void SnapshotAdjustParams(AdjustParams& p);
 // curve tables no longer match the values. Levels, view fields and R-Y/B-Y are not compared.
 bool CurveValuesChanged(const AdjustParams& p);
 
-// Brings the record in `h` to the current size and fills the fields added since its stored
-// version; `stamp` also writes the current version. The host's resize reports nothing, so the
-// size is read back and nothing is written past it. Returns the record's size after the upgrade
-// (0 for a missing handle or block; below 4 the version could not be read and nothing changed).
+// The upgrade of the record in the clip's handle (UpgradeRecord over kAdjustLayout): records of
+// version 260 and below get the default levels, 261 and below unset floating windows; stamp
+// writes version 262. Returns the block's size afterwards.
 int32_t UpgradeParams(const HostMemory& mem, MemHandle h, bool stamp);
 
 // The record's description for the parameter tool and the host's PiPL list.

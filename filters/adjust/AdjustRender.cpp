@@ -23,7 +23,7 @@ int16_t RenderClip(const HostMemory& mem, MemHandle hParams, const PixelMap& src
     // The record is packed (alignment 1), so it can be used in place in the host's block.
     AdjustParams& p = *reinterpret_cast<AdjustParams*>(*hParams);
     if (CurveValuesChanged(p)) {
-        BuildCurveTables(p, p.levelsWhite, p.levelsBlack, p.levelsBlackIre);
+        BuildCurveTables(p, p.view.levelsWhite, p.view.levelsBlack, p.view.levelsBlackIre);
         SnapshotAdjustParams(p);
     }
     RenderHook(p, src, dst, nullptr);
@@ -32,7 +32,7 @@ int16_t RenderClip(const HostMemory& mem, MemHandle hParams, const PixelMap& src
 
 void RenderHook(const AdjustParams& p, const PixelMap& src, const PixelMap& dst, const AdjustAnalysis* preview)
 {
-    AdjustFrame(src, dst, p, preview, p.levelsWhite, p.levelsBlack, p.levelsBlackIre);
+    AdjustFrame(src, dst, p, preview, p.view.levelsWhite, p.view.levelsBlack, p.view.levelsBlackIre);
 }
 
 }  // namespace adjust

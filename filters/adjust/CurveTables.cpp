@@ -47,21 +47,11 @@ double CurvePow(double base, double exponent)
     return base > 0.0 ? std::pow(base, exponent) : 0.0;
 }
 
-// Black setting in tenths of IRE: 75 for the setting 200, else ten times the setting.
-int64_t BlackTenths(int32_t blackSetting)
+// (value * range * 10 + 50) / (1000 - B10), truncating and held to int32: the code offset of an
+// IRE value (pedestal and knee level).
+int32_t IreToCodeOffset(int32_t value, int32_t range, int64_t blackTenths)
 {
-    return blackSetting == 200 ? 75 : int64_t(blackSetting) * 10;
-}
-
-// (value * range * 10 + 50) / (1000 - B10), truncating: the code offset of an IRE value (pedestal
-// and knee level). Exact in 64 bits for every value the dialog can store; values from a record
-// far outside that are computed in double and saturated.
-int32_t IreToCodeOffset(int32_t value, int32_t range, int64_t divisor)
-{
-    const int64_t product = int64_t(value) * range;  // |product| < 2^62
-    if (product > -(int64_t(1) << 58) && product < (int64_t(1) << 58))
-        return Saturate32((product * 10 + 50) / divisor);
-    return TruncSaturate32((double(product) * 10.0 + 50.0) / double(divisor));
+    return Saturate32(IreCodeSpan(value, range, blackTenths));
 }
 
 }  // namespace
@@ -78,7 +68,7 @@ void BuildChannelCurve(const ChannelAdjust& c, int16_t table[kCurveEntries], int
 {
     const VideoLevels lv = UsableLevels(white, black, blackSetting);
     const int32_t range = lv.white - lv.black;  // > 0
-    const int64_t divisor = 1000 - BlackTenths(lv.blackSetting);  // not 0: setting 100 is refused
+    const int64_t b10 = BlackLevelTenths(lv.blackSetting);  // not 1000: setting 100 is refused
     const int32_t first = lv.black + 1;  // steps 2-4 leave entries at or below the black code
 
     // Work in 32 bits so that values from a record outside the dialog's ranges saturate instead
@@ -88,7 +78,7 @@ void BuildChannelCurve(const ChannelAdjust& c, int16_t table[kCurveEntries], int
         t[i] = table[i];
 
     // Pedestal: a code offset on every entry.
-    const int32_t offset = IreToCodeOffset(c.pedestal, range, divisor);
+    const int32_t offset = IreToCodeOffset(c.pedestal, range, b10);
     if (offset != 0)
         for (int32_t i = 0; i < kCurveEntries; ++i)
             t[i] = Saturate32(int64_t(t[i]) + offset);
@@ -118,7 +108,7 @@ void BuildChannelCurve(const ChannelAdjust& c, int16_t table[kCurveEntries], int
                 t[i] = TruncSaturate32(CurvePow(double(t[i]) / s, q) * s);
 
     // Knee: above the knee code the output climbs by the slope (16.16) once per entry above it.
-    const int32_t kneeCode = IreToCodeOffset(c.kneeLevel, range, divisor);
+    const int32_t kneeCode = IreToCodeOffset(c.kneeLevel, range, b10);
     const int64_t step = int64_t(c.kneeSlope) * 65536 / 100;
     int64_t acc = int64_t(kneeCode) * 65536;
     for (int32_t i = 0; i < kCurveEntries; ++i)

@@ -7,16 +7,9 @@
 #include "filters/adjust/AdjustParams.h"
 #include "host/DrawAA.h"
 #include "host/HostRecords.h"
+#include "host/VideoLevels.h"
 
 namespace adjust {
-
-// Video levels as the curve builder and the engine's readouts use them: white code, black code
-// and black setting (0, 200 = 7.5 IRE, or IRE).
-struct VideoLevels {
-    int32_t white;
-    int32_t black;
-    int32_t blackSetting;
-};
 
 // The levels to compute with: the given ones when they are usable (black 0..254, white above
 // black, black setting not 100, which would divide by zero), otherwise 255/0/0.

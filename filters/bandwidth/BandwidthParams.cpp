@@ -27,29 +27,14 @@ void ApplyPreset(BandwidthParams& p, int32_t presetTarget)
         p.chromaBW = value;
 }
 
-void FillUpgradedRecord(uint8_t* record, bool stamp)
-{
-    BandwidthParams p;
-    std::memcpy(&p, record, sizeof p);
-    if (p.version == kVersionWithoutLevels) {
-        SetDefaultLevels(p.levelsWhite, p.levelsBlack, p.levelsBlackIre);
-        p.previewRect.left = -1;
-        p.previewFloating = 0;
-    }
-    if (stamp)
-        p.version = kVersion;
-    std::memcpy(record, &p, sizeof p);
-}
-
 void ReadStoredRecord(const uint8_t* stored, int32_t storedSize, uint8_t* record)
 {
-    CopyStoredRecord(stored, storedSize, record, kRecordSize);
-    FillUpgradedRecord(record, false);
+    ReadAsStored(kBandwidthLayout, stored, storedSize, record);
 }
 
-void UpgradeParams(const HostMemory& mem, MemHandle h, bool stamp)
+int32_t UpgradeParams(const HostMemory& mem, MemHandle h, bool stamp)
 {
-    UpgradeInHandle(mem, h, kRecordSize, FillUpgradedRecord, stamp);
+    return UpgradeRecord(mem, h, kBandwidthLayout, stamp);
 }
 
 namespace {
@@ -61,36 +46,57 @@ void MakeNewRecord(uint8_t* record)
     p.version = kVersion;
     InitViewFields(p.splitPos, p.splitHorizontal, p.previewFloating, p.previewRect);
     SetDefaults(p);
-    SetDefaultLevels(p.levelsWhite, p.levelsBlack, p.levelsBlackIre);
+    SetLevels(p, kDefaultVideoLevels);
     std::memcpy(record, &p, sizeof p);
 }
 
-#define BW_FIELD(name, isSigned) {#name, int32_t(offsetof(BandwidthParams, name)), int32_t(sizeof(BandwidthParams::name)), isSigned}
+// A 0x100 record did not keep its view fields: levels, preview rectangle and floating flag.
+void FillOlder(uint8_t* record, int32_t storedVersion)
+{
+    if (storedVersion != kVersionWithoutLevels)
+        return;
+    BandwidthParams p;
+    std::memcpy(&p, record, sizeof p);
+    SetLevels(p, kDefaultVideoLevels);
+    p.previewRect.left = -1;
+    p.previewFloating = 0;
+    std::memcpy(record, &p, sizeof p);
+}
+
+// Limits in kHz shown as MHz; the luma trackbar starts at 2.000 MHz, a typed value at 0.500.
+constexpr FieldControl kLumaBWControl = {4000, 2000, 5750, 500, 5750, 3};
+constexpr FieldControl kChromaBWControl = {1000, 300, 3000, 300, 3000, 3};
+// The Sample Rate list's values in Hz, and the 1-based Preset Target list.
+constexpr FieldControl kSampleRateControl = {13500000, 12272700, 18000000, 12272700, 18000000, 0};
+constexpr FieldControl kPresetTargetControl = {4, 1, 11, 1, 11, 0};
+
+#define BW_FIELD(name, isSigned, control) \
+    {#name, int32_t(offsetof(BandwidthParams, name)), int32_t(sizeof(BandwidthParams::name)), isSigned, control}
 
 const RecordField kFields[] = {
-    BW_FIELD(version, true),
-    BW_FIELD(lumaBW, true),
-    BW_FIELD(chromaBW, true),
-    BW_FIELD(sampleRate, true),
-    BW_FIELD(presetTarget, true),
-    BW_FIELD(lumaKernel, false),
-    BW_FIELD(chromaKernel, false),
+    BW_FIELD(version, true, nullptr),
+    BW_FIELD(lumaBW, true, &kLumaBWControl),
+    BW_FIELD(chromaBW, true, &kChromaBWControl),
+    BW_FIELD(sampleRate, true, &kSampleRateControl),
+    BW_FIELD(presetTarget, true, &kPresetTargetControl),
+    BW_FIELD(lumaKernel, false, nullptr),
+    BW_FIELD(chromaKernel, false, nullptr),
     {"lumaKernel.taps", int32_t(offsetof(BandwidthParams, lumaKernel.taps)), 4, true},
     {"lumaKernel.divisor", int32_t(offsetof(BandwidthParams, lumaKernel.divisor)), 4, true},
     {"chromaKernel.taps", int32_t(offsetof(BandwidthParams, chromaKernel.taps)), 4, true},
     {"chromaKernel.divisor", int32_t(offsetof(BandwidthParams, chromaKernel.divisor)), 4, true},
-    BW_FIELD(splitPos, true),
-    BW_FIELD(lumaOn, false),
-    BW_FIELD(chromaOn, false),
-    BW_FIELD(splitHorizontal, false),
-    BW_FIELD(previewFloating, false),
+    BW_FIELD(splitPos, true, nullptr),
+    BW_FIELD(lumaOn, false, &kCheckOnControl),
+    BW_FIELD(chromaOn, false, &kCheckOnControl),
+    BW_FIELD(splitHorizontal, false, nullptr),
+    BW_FIELD(previewFloating, false, nullptr),
     {"previewRect.left", int32_t(offsetof(BandwidthParams, previewRect.left)), 4, true},
     {"previewRect.top", int32_t(offsetof(BandwidthParams, previewRect.top)), 4, true},
     {"previewRect.right", int32_t(offsetof(BandwidthParams, previewRect.right)), 4, true},
     {"previewRect.bottom", int32_t(offsetof(BandwidthParams, previewRect.bottom)), 4, true},
-    BW_FIELD(levelsWhite, true),
-    BW_FIELD(levelsBlack, true),
-    BW_FIELD(levelsBlackIre, true),
+    BW_FIELD(levelsWhite, true, nullptr),
+    BW_FIELD(levelsBlack, true, nullptr),
+    BW_FIELD(levelsBlackIre, true, nullptr),
 };
 
 #undef BW_FIELD
@@ -119,7 +125,7 @@ const PiplEntry kPipl[] = {
 
 const RecordLayout kBandwidthLayout = {
     kRecordSize, kVersion, kFields, int32_t(sizeof kFields / sizeof kFields[0]), kPipl,
-    int32_t(sizeof kPipl / sizeof kPipl[0]), MakeNewRecord,
+    int32_t(sizeof kPipl / sizeof kPipl[0]), MakeNewRecord, FillOlder,
 };
 
 }  // namespace bandwidth

@@ -9,6 +9,8 @@
 #include "host/HostMemory.h"
 #include "host/HostRecords.h"
 #include "host/RecordLayout.h"
+#include "host/RecordUpgrade.h"
+#include "host/VideoLevels.h"
 
 namespace bandwidth {
 
@@ -70,18 +72,15 @@ void SetDefaults(BandwidthParams& p);
 // index outside the table changes nothing.
 void ApplyPreset(BandwidthParams& p, int32_t presetTarget);
 
-// Brings a full-size copy of a stored record up to date: a version 0x100 record gets its view
-// fields reset (levels 255/0/0, preview rectangle unset, not floating); with stamp the version
-// becomes 0x101.
-void FillUpgradedRecord(uint8_t* record, bool stamp);
-
-// Reads a stored record of storedSize bytes into a full-size record as the upgrade fills it
-// (without stamping): the bytes the stored record has, zeros after them.
+// The render's copy of a stored record of storedSize bytes (ReadAsStored over the layout): the
+// bytes the stored record has, zeros after them, the version fills only where they are missing.
 void ReadStoredRecord(const uint8_t* stored, int32_t storedSize, uint8_t* record);
 
-// The settings dialog's upgrade of the clip's record in its handle: resized to 284 bytes and
-// filled as above.
-void UpgradeParams(const HostMemory& mem, MemHandle h, bool stamp);
+// The settings dialog's upgrade of the clip's record in its handle (UpgradeRecord over the
+// layout): resized to 284 bytes; a version 0x100 record gets its view fields reset (levels
+// 255/0/0, preview rectangle unset, not floating); with stamp the version becomes 0x101. Returns
+// the block's size afterwards.
+int32_t UpgradeParams(const HostMemory& mem, MemHandle h, bool stamp);
 
 // The record's description: fields by name, the 19 PiPL entries, and a new record as the settings
 // dialog makes it.

@@ -14,16 +14,16 @@ void SetDefaults(BlurParams& p)
 
 void InitParams(BlurParams& p) { ::InitParams(p, SetDefaults); }
 
-void FillUpgrade(BlurParams& p, bool stamp) { FillChannelUpgrade(p, stamp, false); }
+void FillOlder(BlurParams& p, int32_t storedVersion) { FillChannelUpgrade(p, storedVersion, false); }
 
 int32_t UpgradeParams(const HostMemory& mem, MemHandle h, bool stamp)
 {
-    return UpgradeRecord<BlurParams, FillUpgrade>(mem, h, stamp);
+    return UpgradeRecord(mem, h, kLayout, stamp);
 }
 
 void ReadStored(const uint8_t* stored, int32_t storedSize, uint8_t* record)
 {
-    ReadStoredRecord<BlurParams, FillUpgrade>(stored, storedSize, record);
+    ReadAsStored(kLayout, stored, storedSize, record);
 }
 
 void RenderHook(const BlurParams& p, const PixelMap& source, const PixelMap& destination, bool /*preview*/)
@@ -33,13 +33,16 @@ void RenderHook(const BlurParams& p, const PixelMap& source, const PixelMap& des
 
 namespace {
 
+// Radius in tenths of a pixel: the trackbar reaches 200.0, a typed value 1000.0.
+constexpr FieldControl kRadiusControl = {0, 0, 2000, 0, 10000, 1};
+
 const RecordField kFields[] = {
     {"version", 0, 4, true},
-    {"radius", int32_t(offsetof(BlurParams, radius)), 4, true},
+    {"radius", int32_t(offsetof(BlurParams, radius)), 4, true, &kRadiusControl},
     COMPACT_VIEW_RECORD_FIELDS(BlurParams),
-    {"channels", int32_t(offsetof(BlurParams, channels)), 4, true},
-    {"horizontal", int32_t(offsetof(BlurParams, horizontal)), 1, false},
-    {"vertical", int32_t(offsetof(BlurParams, vertical)), 1, false},
+    {"channels", int32_t(offsetof(BlurParams, channels)), 4, true, &kChannelsControl},
+    {"horizontal", int32_t(offsetof(BlurParams, horizontal)), 1, false, &kCheckOnControl},
+    {"vertical", int32_t(offsetof(BlurParams, vertical)), 1, false, &kCheckOnControl},
 };
 
 // Record order; only the radius is offered to the host as an adjustable parameter.
@@ -60,7 +63,7 @@ static_assert(sizeof kPipl / sizeof kPipl[0] == 12, "blur PiPL entries");
 
 const RecordLayout kLayout = {
     int32_t(sizeof(BlurParams)), BlurParams::kVersion, kFields, int32_t(sizeof kFields / sizeof kFields[0]),
-    kPipl, int32_t(sizeof kPipl / sizeof kPipl[0]), &MakeNewRecord<BlurParams, SetDefaults>,
+    kPipl, int32_t(sizeof kPipl / sizeof kPipl[0]), &MakeNewRecord<BlurParams, SetDefaults>, &FillOlderBytes<BlurParams, FillOlder>,
 };
 
 }  // namespace blur

@@ -31,10 +31,7 @@ struct BlurParams {
 static_assert(sizeof(BlurParams) == 60, "BlurParams size");
 static_assert(offsetof(BlurParams, version) == 0, "version");
 static_assert(offsetof(BlurParams, radius) == 12, "radius");
-static_assert(offsetof(BlurParams, view) == 20, "view fields");
-static_assert(offsetof(BlurParams, view.previewRect) == 26, "previewRect");
-static_assert(offsetof(BlurParams, view.levelsWhite) == 42, "levelsWhite");
-static_assert(offsetof(BlurParams, view.levelsBlackIre) == 50, "levelsBlackIre");
+TW_ASSERT_COMPACT_VIEW(BlurParams, 20);
 static_assert(offsetof(BlurParams, channels) == 54, "channels");
 static_assert(offsetof(BlurParams, horizontal) == 58, "horizontal");
 static_assert(offsetof(BlurParams, vertical) == 59, "vertical");
@@ -44,14 +41,16 @@ void SetDefaults(BlurParams& p);
 // A new record in the dialog's zero-filled state: version 0x100, no split, docked preview,
 // unset preview rectangle, then SetDefaults.
 void InitParams(BlurParams& p);
-// Brings a full-size copy of a stored record up to date: a 0x101 record gets RGB, both
+// The version fills of an upgrade (the layout's fillOlder): a 0x101 record gets RGB, both
 // directions, default levels, a docked preview, an unset preview rectangle and a vertical split
-// line (radius, split position and the rectangle's other words kept); with stamp, version 0x100.
-void FillUpgrade(BlurParams& p, bool stamp);
-// The upgrade in the clip's handle (resized to 60 bytes; nothing written past the block if the
-// resize fails). Returns the block's size afterwards.
+// line (radius, split position and the rectangle's other words kept)
+void FillOlder(BlurParams& p, int32_t storedVersion);
+// The upgrade in the clip's handle: UpgradeRecord over kLayout (resized to 60 bytes; nothing
+// written past the block if the resize fails; with stamp the current version). Returns the
+// block's size afterwards.
 int32_t UpgradeParams(const HostMemory& mem, MemHandle h, bool stamp);
-// Fills a full-size record from the first storedSize bytes of a stored one.
+// The render's copy of a stored record (ReadAsStored over kLayout): the stored bytes, and the
+// version fills only for what a shorter stored record lacks.
 void ReadStored(const uint8_t* stored, int32_t storedSize, uint8_t* record);
 
 // The frame from the record, for host renders and previews alike.

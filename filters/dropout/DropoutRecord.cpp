@@ -6,10 +6,13 @@
 
 namespace {
 
+constexpr FieldControl kWhiteSensControl = kPercentControl(95);
+constexpr FieldControl kBlackSensControl = kPercentControl(8);
+
 const RecordField kFields[] = {
     {"version", int32_t(offsetof(DropoutParams, version)), 4, true},
-    {"whiteSens", int32_t(offsetof(DropoutParams, whiteSens)), 4, true},
-    {"blackSens", int32_t(offsetof(DropoutParams, blackSens)), 4, true},
+    {"whiteSens", int32_t(offsetof(DropoutParams, whiteSens)), 4, true, &kWhiteSensControl},
+    {"blackSens", int32_t(offsetof(DropoutParams, blackSens)), 4, true, &kBlackSensControl},
     COMPACT_VIEW_RECORD_FIELDS(DropoutParams),
 };
 
@@ -26,6 +29,13 @@ const PiplEntry kPipl[] = {
     COMPACT_VIEW_PIPL_TAIL,                                    // previewRect, the three levels
 };
 
+// A 0x100 record (same layout) did not keep its view fields.
+void FillOlder(DropoutParams& p, int32_t storedVersion)
+{
+    if (storedVersion == DropoutParams::kOldVersion)
+        UpgradeViewFields(p.view);
+}
+
 }  // namespace
 
 const RecordLayout kDropoutLayout = {
@@ -36,6 +46,7 @@ const RecordLayout kDropoutLayout = {
     kPipl,
     int32_t(sizeof kPipl / sizeof kPipl[0]),
     &MakeNewRecord<DropoutParams, dropout::SetDefaults>,
+    &FillOlderBytes<DropoutParams, FillOlder>,
 };
 
 namespace dropout {
@@ -48,29 +59,14 @@ void SetDefaults(DropoutParams& p)
 
 void InitParams(DropoutParams& p) { ::InitParams(p, SetDefaults); }
 
-void FillUpgrade(uint8_t* record, bool stamp)
-{
-    DropoutParams p;
-    std::memcpy(&p, record, sizeof p);
-    if (p.version == DropoutParams::kOldVersion) {
-        SetDefaultLevels(p.view);
-        p.view.previewRect.left = -1;
-        p.view.previewFloating = 0;
-    }
-    if (stamp)
-        p.version = DropoutParams::kVersion;
-    std::memcpy(record, &p, sizeof p);
-}
-
 int32_t UpgradeParams(const HostMemory& mem, MemHandle params, bool stamp)
 {
-    return UpgradeInHandle(mem, params, int32_t(sizeof(DropoutParams)), FillUpgrade, stamp);
+    return UpgradeRecord(mem, params, kDropoutLayout, stamp);
 }
 
 void ReadStored(const uint8_t* stored, int32_t storedSize, uint8_t* record)
 {
-    CopyStoredRecord(stored, storedSize, record, int32_t(sizeof(DropoutParams)));
-    FillUpgrade(record, false);
+    ReadAsStored(kDropoutLayout, stored, storedSize, record);
 }
 
 void RenderHook(const uint8_t* record, const PixelMap& source, const PixelMap& destination, bool preview)

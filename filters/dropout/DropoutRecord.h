@@ -28,13 +28,7 @@ static_assert(sizeof(DropoutParams) == 58, "DropoutParams size");
 static_assert(offsetof(DropoutParams, version) == 0, "version");
 static_assert(offsetof(DropoutParams, whiteSens) == 8, "whiteSens");
 static_assert(offsetof(DropoutParams, blackSens) == 16, "blackSens");
-static_assert(offsetof(DropoutParams, view) == 24, "view");
-static_assert(offsetof(DropoutParams, view.splitHorizontal) == 28, "splitHorizontal");
-static_assert(offsetof(DropoutParams, view.previewFloating) == 29, "previewFloating");
-static_assert(offsetof(DropoutParams, view.previewRect) == 30, "previewRect");
-static_assert(offsetof(DropoutParams, view.levelsWhite) == 46, "levelsWhite");
-static_assert(offsetof(DropoutParams, view.levelsBlack) == 50, "levelsBlack");
-static_assert(offsetof(DropoutParams, view.levelsBlackIre) == 54, "levelsBlackIre");
+TW_ASSERT_COMPACT_VIEW(DropoutParams, 24);
 
 // Fields, PiPL list (13 entries) and new record of the dropout plug-in.
 extern const RecordLayout kDropoutLayout;
@@ -44,15 +38,14 @@ namespace dropout {
 void SetDefaults(DropoutParams& p);  // whiteSens 95, blackSens 8
 void InitParams(DropoutParams& p);   // the compact template with version 0x101
 
-// Brings a full-size copy of a stored record up to date: a 0x100 record gets levels 255, 0, 0,
-// an unset preview rectangle and a docked preview; with stamp, the version becomes 0x101.
-void FillUpgrade(uint8_t* record, bool stamp);
-
-// The dialog's upgrade in the clip's handle: resized to 58 bytes, filled as above; writes only
-// the bytes the block really has. Returns the block's size afterwards.
+// The dialog's upgrade in the clip's handle (UpgradeRecord over kDropoutLayout): resized to 58
+// bytes; a 0x100 record gets levels 255, 0, 0, an unset preview rectangle and a docked preview;
+// with stamp, the version becomes 0x101. Writes only the bytes the block really has. Returns the
+// block's size afterwards.
 int32_t UpgradeParams(const HostMemory& mem, MemHandle params, bool stamp);
 
-// The render's copy of the stored record, filled as the upgrade would (the version unchanged).
+// The render's copy of the stored record (ReadAsStored over kDropoutLayout): the stored bytes,
+// the version fills only for what a shorter block lacks, the version unchanged.
 void ReadStored(const uint8_t* stored, int32_t storedSize, uint8_t* record);
 
 // DropoutFrame with the record's sensitivities, for host renders and previews alike.

@@ -1,6 +1,7 @@
 #include "filters/gamut/GamutLimiter.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -316,18 +317,15 @@ GamutLimits ComputeLimits(int32_t maxChromaLevel, int32_t videoSystem, int32_t w
                           int32_t blackSetting)
 {
     GamutLimits out;
-    // The black level in tenths of IRE.
-    const int64_t b10 = blackSetting == 200 ? 75 : int64_t(blackSetting) * 10;
-    const int64_t den = 1000 - b10;
-    if (den == 0)
-        return out;
-    const int64_t range = int64_t(white) - black;
-    const int64_t pedestalCode = b10 * 255 / 1000;
-    const int64_t k = videoSystem == 0 ? 200 : 250;
-    // A stored level far out of range is held to +-2^20 IRE so that the product fits.
+    const int64_t b10 = BlackLevelTenths(blackSetting);
+    if (b10 == 1000)
+        return out;  // black at 100 IRE: no IRE scale
+    // The lower limit lies 20 IRE below black in NTSC, 25 in PAL. A stored level far out of
+    // range is held to +-2^20 IRE, as the limits themselves are.
+    const int64_t lowerIre = videoSystem == 0 ? -20 : -25;
     const int64_t level = std::clamp<int64_t>(maxChromaLevel, -kLimitRange, kLimitRange);
-    const int64_t upper = black + (level * range * 10 + 50) / den - pedestalCode;
-    const int64_t lower = black + (50 - k * range) / den - pedestalCode;
+    const int64_t upper = IreToCode(level, white, black, b10);
+    const int64_t lower = IreToCode(lowerIre, white, black, b10);
     out.upper = int32_t(std::clamp(upper, -kLimitRange, kLimitRange));
     out.lower = int32_t(std::clamp(lower, -kLimitRange, kLimitRange));
     out.valid = true;

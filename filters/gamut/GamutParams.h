@@ -5,12 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "filters/gamut/SampleStatistics.h"
-#include "filters/gamut/StoredRecord.h"
+#include "filters/shared/SampleStatistics.h"
+#include "filters/shared/ViewFields.h"
 #include "host/ColorTables.h"
 #include "host/HostMemory.h"
 #include "host/HostRecords.h"
 #include "host/RecordLayout.h"
+#include "host/RecordUpgrade.h"
 
 namespace gamut {
 
@@ -38,19 +39,7 @@ struct GamutParams {
     uint8_t zebraEnable;
     uint8_t gamutWarnEnable;
     uint8_t sampleEnable;
-    int32_t splitPos;         // 16.16 fraction of the monitor, 0 = no split
-    int32_t levelsWhite;      // white code
-    int32_t levelsBlack;      // black code
-    int32_t levelsBlackIre;   // 0 = 0 IRE, 200 = 7.5 IRE, other = whole IRE
-    Rect32 previewRect;       // screen coordinates; left -1 = unset
-    Rect32 wfmRect;
-    Rect32 vsRect;
-    uint8_t previewFloating;
-    uint8_t wfmFloating;
-    uint8_t vsFloating;
-    uint8_t chromaDisplay;
-    uint8_t splitHorizontal;  // 0 left/right, 1 top/bottom
-    uint8_t peakIndicators;
+    ScopeViewFields view;     // split position, levels, floating windows (69-138)
 };
 #pragma pack(pop)
 
@@ -70,32 +59,20 @@ static_assert(offsetof(GamutParams, spare65) == 65, "spare65");
 static_assert(offsetof(GamutParams, zebraEnable) == 66, "zebraEnable");
 static_assert(offsetof(GamutParams, gamutWarnEnable) == 67, "gamutWarnEnable");
 static_assert(offsetof(GamutParams, sampleEnable) == 68, "sampleEnable");
-static_assert(offsetof(GamutParams, splitPos) == 69, "splitPos");
-static_assert(offsetof(GamutParams, levelsWhite) == 73, "levelsWhite");
-static_assert(offsetof(GamutParams, levelsBlack) == 77, "levelsBlack");
-static_assert(offsetof(GamutParams, levelsBlackIre) == 81, "levelsBlackIre");
-static_assert(offsetof(GamutParams, previewRect) == 85, "previewRect");
-static_assert(offsetof(GamutParams, wfmRect) == 101, "wfmRect");
-static_assert(offsetof(GamutParams, vsRect) == 117, "vsRect");
-static_assert(offsetof(GamutParams, previewFloating) == 133, "previewFloating");
-static_assert(offsetof(GamutParams, wfmFloating) == 134, "wfmFloating");
-static_assert(offsetof(GamutParams, vsFloating) == 135, "vsFloating");
-static_assert(offsetof(GamutParams, chromaDisplay) == 136, "chromaDisplay");
-static_assert(offsetof(GamutParams, splitHorizontal) == 137, "splitHorizontal");
-static_assert(offsetof(GamutParams, peakIndicators) == 138, "peakIndicators");
+TW_ASSERT_SCOPE_VIEW(GamutParams, 69);
 
-// The record by field name (parameter tool, tests); no PiPL.
+// The record by field name (parameter tool, tests, upgrades); no PiPL.
 extern const RecordLayout kGamutLayout;
-extern const StoredRecordForm kGamutStoredForm;
 
 // A complete new record in a zero-filled block: version, defaults and view fields. The levels
 // are the dialog's placeholders (0, 255, 0) until it copies the preferences over them.
 void InitParams(GamutParams& p);
 // The filter settings, also the Reset button's action.
 void SetDefaults(GamutParams& p);
-// Brings a stored record of another version to the current size and fills the fields its
-// version lacks; stamp writes the current version.
-void UpgradeParams(const HostMemory& mem, MemHandle h, bool stamp);
+// The upgrade of the record in the clip's handle (UpgradeRecord over kGamutLayout): a version-257
+// record gets the default levels and unset floating windows; stamp writes version 258. Returns
+// the block's size afterwards.
+int32_t UpgradeParams(const HostMemory& mem, MemHandle h, bool stamp);
 
 // What a preview render marks and gathers besides the frame (the dialog's masks and figures).
 struct GamutAnalysis {

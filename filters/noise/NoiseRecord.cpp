@@ -7,10 +7,13 @@
 
 namespace {
 
+constexpr FieldControl kLevelSensControl = kPercentControl(30);
+constexpr FieldControl kEdgeSensControl = kPercentControl(90);
+
 const RecordField kFields[] = {
     {"version", int32_t(offsetof(NoiseReductionParams, version)), 4, true},
-    {"levelSens", int32_t(offsetof(NoiseReductionParams, levelSens)), 4, true},
-    {"edgeSens", int32_t(offsetof(NoiseReductionParams, edgeSens)), 4, true},
+    {"levelSens", int32_t(offsetof(NoiseReductionParams, levelSens)), 4, true, &kLevelSensControl},
+    {"edgeSens", int32_t(offsetof(NoiseReductionParams, edgeSens)), 4, true, &kEdgeSensControl},
     COMPACT_VIEW_RECORD_FIELDS(NoiseReductionParams),
 };
 
@@ -40,6 +43,7 @@ const RecordLayout kNoiseReductionLayout = {
     kPipl,
     int32_t(sizeof kPipl / sizeof kPipl[0]),
     &MakeNewRecord<NoiseReductionParams, noise::SetDefaults>,
+    nullptr,  // one version: nothing to fill
 };
 
 namespace noise {
@@ -52,9 +56,16 @@ void SetDefaults(NoiseReductionParams& p)
 
 void InitParams(NoiseReductionParams& p) { ::InitParams(p, SetDefaults); }
 
+int32_t UpgradeParams(const HostMemory& mem, MemHandle hParams, bool /*stamp*/)
+{
+    if (hParams == nullptr || *hParams == nullptr)
+        return 0;
+    return mem.getHandleSize(hParams);
+}
+
 void ReadStored(const uint8_t* stored, int32_t storedSize, uint8_t* record)
 {
-    CopyStoredRecord(stored, storedSize, record, int32_t(sizeof(NoiseReductionParams)));
+    ReadAsStored(kNoiseReductionLayout, stored, storedSize, record);
 }
 
 void RenderFrame(const uint8_t* record, const PixelMap& source, const PixelMap& previous, const PixelMap& next,

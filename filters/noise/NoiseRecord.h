@@ -26,13 +26,7 @@ static_assert(sizeof(NoiseReductionParams) == 58, "NoiseReductionParams size");
 static_assert(offsetof(NoiseReductionParams, version) == 0, "version");
 static_assert(offsetof(NoiseReductionParams, levelSens) == 8, "levelSens");
 static_assert(offsetof(NoiseReductionParams, edgeSens) == 16, "edgeSens");
-static_assert(offsetof(NoiseReductionParams, view) == 24, "view");
-static_assert(offsetof(NoiseReductionParams, view.splitHorizontal) == 28, "splitHorizontal");
-static_assert(offsetof(NoiseReductionParams, view.previewFloating) == 29, "previewFloating");
-static_assert(offsetof(NoiseReductionParams, view.previewRect) == 30, "previewRect");
-static_assert(offsetof(NoiseReductionParams, view.levelsWhite) == 46, "levelsWhite");
-static_assert(offsetof(NoiseReductionParams, view.levelsBlack) == 50, "levelsBlack");
-static_assert(offsetof(NoiseReductionParams, view.levelsBlackIre) == 54, "levelsBlackIre");
+TW_ASSERT_COMPACT_VIEW(NoiseReductionParams, 24);
 
 // Fields, PiPL list (12 entries) and new record of the noise reduction plug-in.
 extern const RecordLayout kNoiseReductionLayout;
@@ -41,6 +35,10 @@ namespace noise {
 
 void SetDefaults(NoiseReductionParams& p);   // levelSens 30, edgeSens 90
 void InitParams(NoiseReductionParams& p);    // the compact template with version 0x100
+
+// The record has one version: the dialog's upgrade changes nothing, neither size nor version.
+// Returns the block's size.
+int32_t UpgradeParams(const HostMemory& mem, MemHandle hParams, bool stamp);
 
 // The render's copy of the stored record: its first bytes as stored (at most 58), the rest zero.
 // The record has one version, so nothing is filled in.

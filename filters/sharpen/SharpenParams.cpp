@@ -16,16 +16,16 @@ void SetDefaults(SharpenParams& p)
 void InitParams(SharpenParams& p) { ::InitParams(p, SetDefaults); }
 
 // The sharpen filter keeps the split direction of an older record.
-void FillUpgrade(SharpenParams& p, bool stamp) { FillChannelUpgrade(p, stamp, true); }
+void FillOlder(SharpenParams& p, int32_t storedVersion) { FillChannelUpgrade(p, storedVersion, true); }
 
 int32_t UpgradeParams(const HostMemory& mem, MemHandle h, bool stamp)
 {
-    return UpgradeRecord<SharpenParams, FillUpgrade>(mem, h, stamp);
+    return UpgradeRecord(mem, h, kLayout, stamp);
 }
 
 void ReadStored(const uint8_t* stored, int32_t storedSize, uint8_t* record)
 {
-    ReadStoredRecord<SharpenParams, FillUpgrade>(stored, storedSize, record);
+    ReadAsStored(kLayout, stored, storedSize, record);
 }
 
 void RenderHook(const SharpenParams& p, const PixelMap& source, const PixelMap& destination, bool /*preview*/)
@@ -35,14 +35,17 @@ void RenderHook(const SharpenParams& p, const PixelMap& source, const PixelMap& 
 
 namespace {
 
+constexpr FieldControl kSharpnessControl = {100, 100, 300, 0, 1000, 2};  // hundredths
+constexpr FieldControl kThresholdControl = kPercentControl(0);
+
 const RecordField kFields[] = {
     {"version", 0, 4, true},
-    {"sharpness", int32_t(offsetof(SharpenParams, sharpness)), 4, true},
-    {"threshold", int32_t(offsetof(SharpenParams, threshold)), 4, true},
+    {"sharpness", int32_t(offsetof(SharpenParams, sharpness)), 4, true, &kSharpnessControl},
+    {"threshold", int32_t(offsetof(SharpenParams, threshold)), 4, true, &kThresholdControl},
     COMPACT_VIEW_RECORD_FIELDS(SharpenParams),
-    {"channels", int32_t(offsetof(SharpenParams, channels)), 4, true},
-    {"horizontal", int32_t(offsetof(SharpenParams, horizontal)), 1, false},
-    {"vertical", int32_t(offsetof(SharpenParams, vertical)), 1, false},
+    {"channels", int32_t(offsetof(SharpenParams, channels)), 4, true, &kChannelsControl},
+    {"horizontal", int32_t(offsetof(SharpenParams, horizontal)), 1, false, &kCheckOnControl},
+    {"vertical", int32_t(offsetof(SharpenParams, vertical)), 1, false, &kCheckOnControl},
 };
 
 // Record order; the two values the host may adjust have their own kind.
@@ -67,7 +70,7 @@ static_assert(sizeof kPipl / sizeof kPipl[0] == 16, "sharpen PiPL entries");
 
 const RecordLayout kLayout = {
     int32_t(sizeof(SharpenParams)), SharpenParams::kVersion, kFields, int32_t(sizeof kFields / sizeof kFields[0]),
-    kPipl, int32_t(sizeof kPipl / sizeof kPipl[0]), &MakeNewRecord<SharpenParams, SetDefaults>,
+    kPipl, int32_t(sizeof kPipl / sizeof kPipl[0]), &MakeNewRecord<SharpenParams, SetDefaults>, &FillOlderBytes<SharpenParams, FillOlder>,
 };
 
 }  // namespace sharpen

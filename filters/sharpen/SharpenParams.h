@@ -32,10 +32,7 @@ static_assert(sizeof(SharpenParams) == 64, "SharpenParams size");
 static_assert(offsetof(SharpenParams, version) == 0, "version");
 static_assert(offsetof(SharpenParams, sharpness) == 12, "sharpness");
 static_assert(offsetof(SharpenParams, threshold) == 20, "threshold");
-static_assert(offsetof(SharpenParams, view) == 24, "view fields");
-static_assert(offsetof(SharpenParams, view.previewRect) == 30, "previewRect");
-static_assert(offsetof(SharpenParams, view.levelsWhite) == 46, "levelsWhite");
-static_assert(offsetof(SharpenParams, view.levelsBlackIre) == 54, "levelsBlackIre");
+TW_ASSERT_COMPACT_VIEW(SharpenParams, 24);
 static_assert(offsetof(SharpenParams, channels) == 58, "channels");
 static_assert(offsetof(SharpenParams, horizontal) == 62, "horizontal");
 static_assert(offsetof(SharpenParams, vertical) == 63, "vertical");
@@ -45,14 +42,15 @@ void SetDefaults(SharpenParams& p);
 // A new record in the dialog's zero-filled state: version 0x102, no split, docked preview,
 // unset preview rectangle, then SetDefaults.
 void InitParams(SharpenParams& p);
-// Brings a full-size copy of a stored record up to date: a 0x101 record gets RGB, both
-// directions, default levels, a docked preview and an unset preview rectangle; with stamp,
-// version 0x102.
-void FillUpgrade(SharpenParams& p, bool stamp);
-// The upgrade in the clip's handle (resized to 64 bytes; nothing written past the block if the
-// resize fails). Returns the block's size afterwards.
+// The version fills of an upgrade (the layout's fillOlder): a 0x101 record gets RGB, both
+// directions, default levels, a docked preview and an unset preview rectangle.
+void FillOlder(SharpenParams& p, int32_t storedVersion);
+// The upgrade in the clip's handle: UpgradeRecord over kLayout (resized to 64 bytes; nothing
+// written past the block if the resize fails; with stamp the current version). Returns the
+// block's size afterwards.
 int32_t UpgradeParams(const HostMemory& mem, MemHandle h, bool stamp);
-// Fills a full-size record from the first storedSize bytes of a stored one.
+// The render's copy of a stored record (ReadAsStored over kLayout): the stored bytes, and the
+// version fills only for what a shorter stored record lacks.
 void ReadStored(const uint8_t* stored, int32_t storedSize, uint8_t* record);
 
 // The frame from the record, for host renders and previews alike.

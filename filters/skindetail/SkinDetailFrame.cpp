@@ -112,7 +112,7 @@ struct PixelPass {
     const Tables& t;
     const MixWeights& mix;
     bool preview, greyUnmixed;
-    gamut::FrameFigures figures;
+    FrameFigures figures;
 
     uint32_t Apply(uint32_t s, uint32_t d, bool mixed)
     {
@@ -219,7 +219,7 @@ void RunFrame(const PixelMap& src, const PixelMap& dst, const SkinDetailParams& 
         });
     }
     if (preview) {
-        gamut::StoreFrameFigures(pass.figures, *stats, white, black, blackSetting);
+        StoreFrameFigures(pass.figures, *stats, white, black, blackSetting);
         ProcessSample(*stats, p, white, black, blackSetting);
     }
 }

@@ -2,66 +2,70 @@
 
 #include <cstring>
 
-#include "filters/gamut/ViewFields.h"
 #include "filters/skindetail/SkinDetailFrame.h"
 
 namespace skindetail {
 namespace {
 
-#define SKIN_FIELD(name, isSigned) \
-    {#name, int32_t(offsetof(SkinDetailParams, name)), int32_t(sizeof(SkinDetailParams::name)), isSigned}
+// The sliders; the typed entries keep the lower threshold below the upper one, so each typed
+// range here is the widest the other threshold allows.
+constexpr FieldControl kWidthControl = {40, 0, 359, 0, 359, 0};  // degrees
+constexpr FieldControl kLowerSatControl = {10, 0, 120, 0, 119, 0};
+constexpr FieldControl kUpperSatControl = {70, 1, 120, 1, 120, 0};
+constexpr FieldControl kDetailControl = kPercentControl(50);
+constexpr FieldControl kCenterAngleControl = kKnobAngleControl(-1230);
+
+#define SKIN_FIELD(name, isSigned, control) \
+    {#name, int32_t(offsetof(SkinDetailParams, name)), int32_t(sizeof(SkinDetailParams::name)), isSigned, control}
 
 const RecordField kFields[] = {
-    SKIN_FIELD(version, true),
-    SKIN_FIELD(width, true),
-    SKIN_FIELD(lowerSatThreshold, true),
-    SKIN_FIELD(upperSatThreshold, true),
-    SKIN_FIELD(spare, true),
-    SKIN_FIELD(detail, true),
+    SKIN_FIELD(version, true, nullptr),
+    SKIN_FIELD(width, true, &kWidthControl),
+    SKIN_FIELD(lowerSatThreshold, true, &kLowerSatControl),
+    SKIN_FIELD(upperSatThreshold, true, &kUpperSatControl),
+    SKIN_FIELD(spare, true, nullptr),
+    SKIN_FIELD(detail, true, &kDetailControl),
     {"sampleX", int32_t(offsetof(SkinDetailParams, stats) + offsetof(SampleStatistics, sampleX)), 4, true},
     {"sampleY", int32_t(offsetof(SkinDetailParams, stats) + offsetof(SampleStatistics, sampleY)), 4, true},
-    SKIN_FIELD(wfmEnable, false),
-    SKIN_FIELD(vsEnable, false),
-    SKIN_FIELD(previewSelection, false),
-    SKIN_FIELD(sampleEnable, false),
-    SKIN_FIELD(centerAngle, true),
-    SKIN_FIELD(splitPos, true),
-    SKIN_FIELD(levelsWhite, true),
-    SKIN_FIELD(levelsBlack, true),
-    SKIN_FIELD(levelsBlackIre, true),
-    {"previewRect.left", int32_t(offsetof(SkinDetailParams, previewRect)), 4, true},
-    {"wfmRect.left", int32_t(offsetof(SkinDetailParams, wfmRect)), 4, true},
-    {"vsRect.left", int32_t(offsetof(SkinDetailParams, vsRect)), 4, true},
-    SKIN_FIELD(previewFloating, false),
-    SKIN_FIELD(wfmFloating, false),
-    SKIN_FIELD(vsFloating, false),
-    SKIN_FIELD(chromaDisplay, false),
-    SKIN_FIELD(splitHorizontal, false),
-    SKIN_FIELD(peakIndicators, false),
-    SKIN_FIELD(invertSelection, false),
+    SKIN_FIELD(wfmEnable, false, &kCheckOnControl),
+    SKIN_FIELD(vsEnable, false, &kCheckOnControl),
+    SKIN_FIELD(previewSelection, false, &kCheckOffControl),
+    SKIN_FIELD(sampleEnable, false, &kCheckOffControl),
+    SKIN_FIELD(centerAngle, true, &kCenterAngleControl),
+    SCOPE_VIEW_RECORD_FIELDS(SkinDetailParams),
+    SKIN_FIELD(invertSelection, false, &kCheckOffControl),
 };
 #undef SKIN_FIELD
 
-// The fields that versions 257 (82 bytes) and 258 (94 bytes) lack.
+// Version 257 (82 bytes, through splitPos) has no levels; 257 and 258 (94 bytes, through
+// levelsBlackIre) have no floating windows and no inverted selection.
 void FillOlder(uint8_t* bytes, int32_t storedVersion)
 {
     if (storedVersion != kVersion257 && storedVersion != kVersion258)
         return;
     SkinDetailParams p;
     std::memcpy(&p, bytes, sizeof p);
-    if (storedVersion == kVersion257) {
-        viewfields::SetDefaultLevels(p);
-    }
-    viewfields::ResetFloatingViews(p);
+    if (storedVersion == kVersion257)
+        SetLevels(p.view, kDefaultVideoLevels);
+    ResetFloatingViews(p.view);
     p.invertSelection = 0;
+    std::memcpy(bytes, &p, sizeof p);
+}
+
+// A new record as the dialog makes it, with the preferences' default levels.
+void MakeNew(uint8_t* bytes)
+{
+    SkinDetailParams p;
+    std::memset(&p, 0, sizeof p);
+    InitParams(p);
+    SetLevels(p.view, kDefaultVideoLevels);
     std::memcpy(bytes, &p, sizeof p);
 }
 
 }  // namespace
 
-const RecordLayout kSkinDetailLayout = {kRecordSize, kVersion, kFields, int32_t(sizeof kFields / sizeof kFields[0]),
-                                        nullptr, 0, viewfields::MakeNew<SkinDetailParams, InitParams>};
-const StoredRecordForm kSkinDetailStoredForm = {&kSkinDetailLayout, FillOlder};
+const RecordLayout kSkinDetailLayout = {kRecordSize, kVersion,  kFields, int32_t(sizeof kFields / sizeof kFields[0]),
+                                        nullptr,     0,         MakeNew, FillOlder};
 
 void SetDefaults(SkinDetailParams& p)
 {
@@ -86,34 +90,38 @@ void InitParams(SkinDetailParams& p)
     p.vsEnable = 1;
     p.previewSelection = 0;
     p.sampleEnable = 0;
-    p.splitPos = 0;
-    viewfields::ResetFloatingViews(p);
+    p.view.splitPos = 0;
+    ResetFloatingViews(p.view);
 }
 
-void UpgradeParams(const HostMemory& mem, MemHandle h, bool stamp)
+int32_t UpgradeParams(const HostMemory& mem, MemHandle h, bool stamp)
 {
-    UpgradeStoredRecord(mem, h, kSkinDetailStoredForm, stamp);
+    return UpgradeRecord(mem, h, kSkinDetailLayout, stamp);
 }
 
 void RenderHook(SkinDetailParams& p, const PixelMap& src, const PixelMap& dst, bool preview)
 {
     if (!preview) {
         p.previewSelection = 0;
-        SkinDetailFrame(src, dst, p, nullptr, p.levelsWhite, p.levelsBlack, p.levelsBlackIre);
+        SkinDetailFrame(src, dst, p, nullptr, p.view.levelsWhite, p.view.levelsBlack, p.view.levelsBlackIre);
     } else {
-        SkinDetailFrame(src, dst, p, &p.stats, p.levelsWhite, p.levelsBlack, p.levelsBlackIre);
+        SkinDetailFrame(src, dst, p, &p.stats, p.view.levelsWhite, p.view.levelsBlack, p.view.levelsBlackIre);
     }
 }
 
 int16_t RenderClip(const HostMemory& mem, MemHandle hParams, const PixelMap& src, const PixelMap& dst)
 {
-    const int16_t result = viewfields::RenderStored<SkinDetailParams>(
-        mem, hParams, kSkinDetailStoredForm, [&](SkinDetailParams& p) { RenderHook(p, src, dst, false); });
+    uint8_t bytes[kRecordSize];
+    if (!ReadRecordForRender(mem, hParams, kSkinDetailLayout, bytes))
+        return 1;
+    SkinDetailParams p;
+    std::memcpy(&p, bytes, sizeof p);
+    RenderHook(p, src, dst, false);
     // The flag never outlives a host render: cleared in the stored record where the block has it.
     const size_t at = offsetof(SkinDetailParams, previewSelection);
-    if (result == 0 && *hParams != nullptr && mem.getHandleSize(hParams) > int32_t(at))
+    if (*hParams != nullptr && mem.getHandleSize(hParams) > int32_t(at))
         (*hParams)[at] = 0;
-    return result;
+    return 0;
 }
 
 }  // namespace skindetail

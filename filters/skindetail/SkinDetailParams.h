@@ -5,16 +5,15 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "filters/gamut/SampleStatistics.h"
-#include "filters/gamut/StoredRecord.h"
+#include "filters/shared/SampleStatistics.h"
+#include "filters/shared/ViewFields.h"
 #include "host/HostMemory.h"
 #include "host/HostRecords.h"
 #include "host/PixelMap.h"
 #include "host/RecordLayout.h"
+#include "host/RecordUpgrade.h"
 
 namespace skindetail {
-
-using gamut::SampleStatistics;
 
 enum : int32_t {
     kVersion = 259,
@@ -42,19 +41,7 @@ struct SkinDetailParams {
     uint8_t sampleEnable;
     int32_t reserved70;
     int32_t centerAngle;        // minus the knob angle, tenths of a degree; may lie outside one turn
-    int32_t splitPos;           // 16.16 fraction of the monitor, 0 = no split
-    int32_t levelsWhite;
-    int32_t levelsBlack;
-    int32_t levelsBlackIre;     // 0 = 0 IRE, 200 = 7.5 IRE, else whole IRE
-    Rect32 previewRect;         // left -1 = unset
-    Rect32 wfmRect;
-    Rect32 vsRect;
-    uint8_t previewFloating;
-    uint8_t wfmFloating;
-    uint8_t vsFloating;
-    uint8_t chromaDisplay;
-    uint8_t splitHorizontal;
-    uint8_t peakIndicators;
+    ScopeViewFields view;       // split position, levels, floating windows (78-147)
     uint8_t invertSelection;    // the blend goes to the pixels outside the window
 };
 #pragma pack(pop)
@@ -74,29 +61,19 @@ static_assert(offsetof(SkinDetailParams, previewSelection) == 68, "previewSelect
 static_assert(offsetof(SkinDetailParams, sampleEnable) == 69, "sampleEnable");
 static_assert(offsetof(SkinDetailParams, reserved70) == 70, "reserved70");
 static_assert(offsetof(SkinDetailParams, centerAngle) == 74, "centerAngle");
-static_assert(offsetof(SkinDetailParams, splitPos) == 78, "splitPos");
-static_assert(offsetof(SkinDetailParams, levelsWhite) == 82, "levelsWhite");
-static_assert(offsetof(SkinDetailParams, levelsBlack) == 86, "levelsBlack");
-static_assert(offsetof(SkinDetailParams, levelsBlackIre) == 90, "levelsBlackIre");
-static_assert(offsetof(SkinDetailParams, previewRect) == 94, "previewRect");
-static_assert(offsetof(SkinDetailParams, wfmRect) == 110, "wfmRect");
-static_assert(offsetof(SkinDetailParams, vsRect) == 126, "vsRect");
-static_assert(offsetof(SkinDetailParams, previewFloating) == 142, "previewFloating");
-static_assert(offsetof(SkinDetailParams, wfmFloating) == 143, "wfmFloating");
-static_assert(offsetof(SkinDetailParams, vsFloating) == 144, "vsFloating");
-static_assert(offsetof(SkinDetailParams, chromaDisplay) == 145, "chromaDisplay");
-static_assert(offsetof(SkinDetailParams, splitHorizontal) == 146, "splitHorizontal");
-static_assert(offsetof(SkinDetailParams, peakIndicators) == 147, "peakIndicators");
+TW_ASSERT_SCOPE_VIEW(SkinDetailParams, 78);
 static_assert(offsetof(SkinDetailParams, invertSelection) == 148, "invertSelection");
 
 extern const RecordLayout kSkinDetailLayout;
-extern const StoredRecordForm kSkinDetailStoredForm;
 
 // A new record in a zero-filled block; the levels stay 0 until the dialog copies the preferences.
 void InitParams(SkinDetailParams& p);
 // The filter settings (width, thresholds, spare, detail, centre, inversion); also Reset.
 void SetDefaults(SkinDetailParams& p);
-void UpgradeParams(const HostMemory& mem, MemHandle h, bool stamp);
+// The upgrade of the record in the clip's handle (UpgradeRecord over kSkinDetailLayout): version
+// 257 gets the default levels, 257 and 258 unset floating windows and no inverted selection;
+// stamp writes version 259. Returns the block's size afterwards.
+int32_t UpgradeParams(const HostMemory& mem, MemHandle h, bool stamp);
 
 // Filters the source into the destination. A host render (preview false) clears
 // previewSelection in the record it is given and makes the full-strength blend; the preview

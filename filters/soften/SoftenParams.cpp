@@ -15,16 +15,16 @@ void SetDefaults(SoftenParams& p)
 
 void InitParams(SoftenParams& p) { ::InitParams(p, SetDefaults); }
 
-void FillUpgrade(SoftenParams& p, bool stamp) { FillChannelUpgrade(p, stamp, false); }
+void FillOlder(SoftenParams& p, int32_t storedVersion) { FillChannelUpgrade(p, storedVersion, false); }
 
 int32_t UpgradeParams(const HostMemory& mem, MemHandle h, bool stamp)
 {
-    return UpgradeRecord<SoftenParams, FillUpgrade>(mem, h, stamp);
+    return UpgradeRecord(mem, h, kLayout, stamp);
 }
 
 void ReadStored(const uint8_t* stored, int32_t storedSize, uint8_t* record)
 {
-    ReadStoredRecord<SoftenParams, FillUpgrade>(stored, storedSize, record);
+    ReadAsStored(kLayout, stored, storedSize, record);
 }
 
 void RenderHook(const SoftenParams& p, const PixelMap& source, const PixelMap& destination, bool /*preview*/)
@@ -34,14 +34,17 @@ void RenderHook(const SoftenParams& p, const PixelMap& source, const PixelMap& d
 
 namespace {
 
+constexpr FieldControl kSoftnessControl = {0, 0, 100, 0, 100, 2};       // hundredths
+constexpr FieldControl kSoftnessRangeControl = {1, 1, 4, 1, 4, 0};  // the Range list, 1-based
+
 const RecordField kFields[] = {
     {"version", 0, 4, true},
-    {"softness", int32_t(offsetof(SoftenParams, softness)), 4, true},
-    {"softnessRange", int32_t(offsetof(SoftenParams, softnessRange)), 4, true},
+    {"softness", int32_t(offsetof(SoftenParams, softness)), 4, true, &kSoftnessControl},
+    {"softnessRange", int32_t(offsetof(SoftenParams, softnessRange)), 4, true, &kSoftnessRangeControl},
     COMPACT_VIEW_RECORD_FIELDS(SoftenParams),
-    {"channels", int32_t(offsetof(SoftenParams, channels)), 4, true},
-    {"horizontal", int32_t(offsetof(SoftenParams, horizontal)), 1, false},
-    {"vertical", int32_t(offsetof(SoftenParams, vertical)), 1, false},
+    {"channels", int32_t(offsetof(SoftenParams, channels)), 4, true, &kChannelsControl},
+    {"horizontal", int32_t(offsetof(SoftenParams, horizontal)), 1, false, &kCheckOnControl},
+    {"vertical", int32_t(offsetof(SoftenParams, vertical)), 1, false, &kCheckOnControl},
 };
 
 // Record order; the range carries a name but is not offered for adjustment.
@@ -65,7 +68,7 @@ static_assert(sizeof kPipl / sizeof kPipl[0] == 15, "soften PiPL entries");
 
 const RecordLayout kLayout = {
     int32_t(sizeof(SoftenParams)), SoftenParams::kVersion, kFields, int32_t(sizeof kFields / sizeof kFields[0]),
-    kPipl, int32_t(sizeof kPipl / sizeof kPipl[0]), &MakeNewRecord<SoftenParams, SetDefaults>,
+    kPipl, int32_t(sizeof kPipl / sizeof kPipl[0]), &MakeNewRecord<SoftenParams, SetDefaults>, &FillOlderBytes<SoftenParams, FillOlder>,
 };
 
 }  // namespace soften

@@ -32,10 +32,7 @@ static_assert(sizeof(SoftenParams) == 64, "SoftenParams size");
 static_assert(offsetof(SoftenParams, version) == 0, "version");
 static_assert(offsetof(SoftenParams, softness) == 12, "softness");
 static_assert(offsetof(SoftenParams, softnessRange) == 20, "softnessRange");
-static_assert(offsetof(SoftenParams, view) == 24, "view fields");
-static_assert(offsetof(SoftenParams, view.previewRect) == 30, "previewRect");
-static_assert(offsetof(SoftenParams, view.levelsWhite) == 46, "levelsWhite");
-static_assert(offsetof(SoftenParams, view.levelsBlackIre) == 54, "levelsBlackIre");
+TW_ASSERT_COMPACT_VIEW(SoftenParams, 24);
 static_assert(offsetof(SoftenParams, channels) == 58, "channels");
 static_assert(offsetof(SoftenParams, horizontal) == 62, "horizontal");
 static_assert(offsetof(SoftenParams, vertical) == 63, "vertical");
@@ -45,14 +42,16 @@ void SetDefaults(SoftenParams& p);
 // A new record in the dialog's zero-filled state: version 0x102, no split, docked preview,
 // unset preview rectangle, then SetDefaults.
 void InitParams(SoftenParams& p);
-// Brings a full-size copy of a stored record up to date: a 0x101 record gets RGB, both
+// The version fills of an upgrade (the layout's fillOlder): a 0x101 record gets RGB, both
 // directions, default levels, a docked preview, an unset preview rectangle and a vertical split
-// line (its range kept); with stamp, version 0x102.
-void FillUpgrade(SoftenParams& p, bool stamp);
-// The upgrade in the clip's handle (resized to 64 bytes; nothing written past the block if the
-// resize fails). Returns the block's size afterwards.
+// line (its range kept).
+void FillOlder(SoftenParams& p, int32_t storedVersion);
+// The upgrade in the clip's handle: UpgradeRecord over kLayout (resized to 64 bytes; nothing
+// written past the block if the resize fails; with stamp the current version). Returns the
+// block's size afterwards.
 int32_t UpgradeParams(const HostMemory& mem, MemHandle h, bool stamp);
-// Fills a full-size record from the first storedSize bytes of a stored one.
+// The render's copy of a stored record (ReadAsStored over kLayout): the stored bytes, and the
+// version fills only for what a shorter stored record lacks.
 void ReadStored(const uint8_t* stored, int32_t storedSize, uint8_t* record);
 
 // The frame from the record, for host renders and previews alike.

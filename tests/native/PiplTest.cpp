@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "host/Pipl.h"
 #include "tools/PluginCatalog.h"
@@ -120,6 +121,58 @@ TEST(Catalog, RecordDescriptionsAreConsistent)
         std::memcpy(&version, rec.data(), 4);
         EXPECT_EQ(version, r.version);
     }
+}
+
+// The field table's controls: a new record holds each control's default, which lies in the
+// slider's and the typed entry's ranges, and the parameter tool's range is the typed one (the integer's own range
+// for a field without a control).
+TEST(Catalog, FieldControlsMatchTheNewRecord)
+{
+    int n = 0;
+    const PluginInfo* const* all = AllPlugins(&n);
+    int controls = 0;
+    for (int i = 0; i < n; ++i) {
+        const RecordLayout* r = all[i]->record;
+        if (r == nullptr)
+            continue;
+        SCOPED_TRACE(all[i]->fileName);
+        std::vector<uint8_t> rec(size_t(r->size), 0);
+        r->makeNew(rec.data());
+        for (int32_t k = 0; k < r->fieldCount; ++k) {
+            const RecordField& f = r->fields[k];
+            SCOPED_TRACE(f.name);
+            int64_t lo = 0, hi = 0;
+            FieldValueRange(f, lo, hi);
+            if (f.control == nullptr) {
+                if (f.size == 1 && !f.isSigned) {
+                    EXPECT_EQ(lo, 0);
+                    EXPECT_EQ(hi, 255);
+                }
+                continue;
+            }
+            ++controls;
+            const FieldControl& c = *f.control;
+            EXPECT_EQ(ReadFieldValue(f, rec.data()), c.defaultValue);
+            EXPECT_LE(c.sliderMinimum, c.defaultValue);
+            EXPECT_LE(c.defaultValue, c.sliderMaximum);
+            EXPECT_LE(c.typedMinimum, c.defaultValue);
+            EXPECT_LE(c.defaultValue, c.typedMaximum);
+            EXPECT_EQ(lo, c.typedMinimum);
+            EXPECT_EQ(hi, c.typedMaximum);
+        }
+    }
+    EXPECT_GT(controls, 50);
+}
+
+// A signed 1-byte value and a 4-byte one read back sign-extended; unsigned ones do not.
+TEST(Catalog, FieldValuesReadLittleEndian)
+{
+    const uint8_t bytes[] = {0xFE, 0x34, 0x12, 0xFF, 0xFF};
+    EXPECT_EQ(ReadFieldValue(RecordField{"a", 0, 1, true}, bytes), -2);
+    EXPECT_EQ(ReadFieldValue(RecordField{"b", 0, 1, false}, bytes), 254);
+    EXPECT_EQ(ReadFieldValue(RecordField{"c", 1, 4, true}, bytes), int32_t(0xFFFF1234u));
+    EXPECT_EQ(ReadFieldValue(RecordField{"d", 1, 4, false}, bytes), int64_t(0xFFFF1234u));
+    EXPECT_EQ(ReadFieldValue(RecordField{"e", 0, 8, false}, bytes), 0);
 }
 
 }  // namespace

@@ -45,9 +45,9 @@ TEST(AdjustRecord, NewRecordIsIdentityWithItsSnapshotTaken)
     EXPECT_EQ(+p.snapshot[13], 100);  // green.blackStretch: the reserved word is skipped
     EXPECT_EQ(+p.stats.sampleX, -1);
     EXPECT_EQ(+p.stats.sampleY, -1);
-    EXPECT_EQ(+p.levelsWhite, 255);
-    EXPECT_EQ(+p.previewRect.left, -1);
-    EXPECT_EQ(+p.vsRect.left, -1);
+    EXPECT_EQ(+p.view.levelsWhite, 255);
+    EXPECT_EQ(+p.view.previewRect.left, -1);
+    EXPECT_EQ(+p.view.vsRect.left, -1);
     EXPECT_EQ(+p.wfmEnable + p.vsEnable + p.curveEnable, 3);
     EXPECT_EQ(+p.zebraEnable + p.gamutWarnEnable + p.sampleEnable, 0);
 }
@@ -71,8 +71,8 @@ TEST(AdjustRecord, ChangeTestComparesExactlyTheCurveValues)
         SnapshotAdjustParams(p);
         EXPECT_FALSE(CurveValuesChanged(p)) << "offset " << offset;
     }
-    const size_t ignored[] = {offsetof(AdjustParams, levelsWhite), offsetof(AdjustParams, levelsBlack),
-                              offsetof(AdjustParams, levelsBlackIre), offsetof(AdjustParams, rMinusY) + 8,
+    const size_t ignored[] = {offsetof(AdjustParams, view.levelsWhite), offsetof(AdjustParams, view.levelsBlack),
+                              offsetof(AdjustParams, view.levelsBlackIre), offsetof(AdjustParams, rMinusY) + 8,
                               offsetof(AdjustParams, bMinusY), offsetof(AdjustParams, reserved52)};
     for (size_t offset : ignored) {
         AdjustParams p = NewRecord();
@@ -93,11 +93,11 @@ protected:
     {
         AdjustParams p = NewRecord();
         p.version = version;
-        p.levelsWhite = 235, p.levelsBlack = 16, p.levelsBlackIre = 200;
-        p.previewRect = {5, 6, 7, 8};
-        p.wfmRect.left = p.vsRect.left = 5;
-        p.previewFloating = p.wfmFloating = p.vsFloating = p.chromaDisplay = p.peakIndicators = 1;
-        p.splitHorizontal = 1;
+        p.view.levelsWhite = 235, p.view.levelsBlack = 16, p.view.levelsBlackIre = 200;
+        p.view.previewRect = {5, 6, 7, 8};
+        p.view.wfmRect.left = p.view.vsRect.left = 5;
+        p.view.previewFloating = p.view.wfmFloating = p.view.vsFloating = p.view.chromaDisplay = p.view.peakIndicators = 1;
+        p.view.splitHorizontal = 1;
         MemHandle h = heap_.NewHandle(size, true);
         std::memcpy(*h, &p, size_t(size < kParamsSize ? size : kParamsSize));
         return h;
@@ -131,20 +131,20 @@ TEST_F(AdjustUpgrade, FillsTheFieldsAddedSinceTheStoredVersion)
         ASSERT_EQ(heap_.HandleSize(h), kParamsSize);
         const char* b = *h;
         EXPECT_EQ(Read<int32_t>(b, offsetof(AdjustParams, version)), c.versionAfter);
-        EXPECT_EQ(Read<int32_t>(b, offsetof(AdjustParams, levelsWhite)), c.white) << c.version;
-        EXPECT_EQ(Read<int32_t>(b, offsetof(AdjustParams, levelsBlack)), c.black) << c.version;
-        EXPECT_EQ(Read<int32_t>(b, offsetof(AdjustParams, levelsBlackIre)), c.setting) << c.version;
-        for (size_t r : {offsetof(AdjustParams, previewRect), offsetof(AdjustParams, wfmRect),
-                         offsetof(AdjustParams, vsRect)})
+        EXPECT_EQ(Read<int32_t>(b, offsetof(AdjustParams, view.levelsWhite)), c.white) << c.version;
+        EXPECT_EQ(Read<int32_t>(b, offsetof(AdjustParams, view.levelsBlack)), c.black) << c.version;
+        EXPECT_EQ(Read<int32_t>(b, offsetof(AdjustParams, view.levelsBlackIre)), c.setting) << c.version;
+        for (size_t r : {offsetof(AdjustParams, view.previewRect), offsetof(AdjustParams, view.wfmRect),
+                         offsetof(AdjustParams, view.vsRect)})
             EXPECT_EQ(Read<int32_t>(b, r), c.rectLeft) << c.version;
         if (c.size >= 4576) {
-            EXPECT_EQ(Read<int32_t>(b, offsetof(AdjustParams, previewRect) + 4), 6) << "only the left is set";
+            EXPECT_EQ(Read<int32_t>(b, offsetof(AdjustParams, view.previewRect) + 4), 6) << "only the left is set";
         }
-        for (size_t v : {offsetof(AdjustParams, previewFloating), offsetof(AdjustParams, vsFloating),
-                         offsetof(AdjustParams, peakIndicators)})
+        for (size_t v : {offsetof(AdjustParams, view.previewFloating), offsetof(AdjustParams, view.vsFloating),
+                         offsetof(AdjustParams, view.peakIndicators)})
             EXPECT_EQ(Read<uint8_t>(b, v), c.viewBytes) << c.version;
         if (c.size > 4620) {
-            EXPECT_EQ(Read<uint8_t>(b, offsetof(AdjustParams, splitHorizontal)), 1) << "left alone";
+            EXPECT_EQ(Read<uint8_t>(b, offsetof(AdjustParams, view.splitHorizontal)), 1) << "left alone";
         }
         EXPECT_EQ(Read<int32_t>(b, offsetof(AdjustParams, red) + 12), 100) << "values are kept";
     }
@@ -165,7 +165,7 @@ TEST_F(AdjustUpgrade, FailedResizeWritesNothingPastTheStoredBlock)
         EXPECT_EQ(heap_.HandleSize(h), c.size);
         EXPECT_EQ(Read<int32_t>(*h, 0), 262);
         if (c.white >= 0) {
-            EXPECT_EQ(Read<int32_t>(*h, offsetof(AdjustParams, levelsWhite)), c.white);
+            EXPECT_EQ(Read<int32_t>(*h, offsetof(AdjustParams, view.levelsWhite)), c.white);
         }
     }
     MemHandle tiny = heap_.NewHandle(3, true);
@@ -223,10 +223,10 @@ TEST(AdjustRecord, NamedFieldsMatchTheRecord)
                  {"chroma.kneeSlope", offsetof(AdjustParams, chroma) + 20, 4},
                  {"saturation", offsetof(AdjustParams, saturation), 4},
                  {"hue", offsetof(AdjustParams, hue), 4},
-                 {"levelsBlackIre", offsetof(AdjustParams, levelsBlackIre), 4},
-                 {"vsRect.bottom", offsetof(AdjustParams, vsRect) + 12, 4},
+                 {"levelsBlackIre", offsetof(AdjustParams, view.levelsBlackIre), 4},
+                 {"vsRect.bottom", offsetof(AdjustParams, view.vsRect) + 12, 4},
                  {"stats.sampleY", offsetof(AdjustParams, stats) + 29, 4},
-                 {"peakIndicators", offsetof(AdjustParams, peakIndicators), 1}};
+                 {"peakIndicators", offsetof(AdjustParams, view.peakIndicators), 1}};
     for (const auto& c : cases) {
         const RecordField* f = FindRecordField(kAdjustLayout, c.name);
         ASSERT_NE(f, nullptr) << c.name;

@@ -48,7 +48,7 @@ protected:
     Frame Expected(const AdjustParams& p)
     {
         Frame out(16, 8, 0);
-        AdjustFrame(src_.View(), out.View(), p, nullptr, p.levelsWhite, p.levelsBlack, p.levelsBlackIre);
+        AdjustFrame(src_.View(), out.View(), p, nullptr, p.view.levelsWhite, p.view.levelsBlack, p.view.levelsBlackIre);
         return out;
     }
 
@@ -102,7 +102,7 @@ TEST_F(AdjustRenderClip, MatchingSnapshotKeepsTheStoredTables)
     // only the levels does not count as a change either.
     AdjustParams p = NewRecord();
     p.curveTables[kCurveRgb][200] = 10;
-    p.levelsWhite = 200;
+    p.view.levelsWhite = 200;
     MemHandle h = Store(p, kParamsSize);
     ASSERT_EQ(Render(h), 0);
     EXPECT_EQ(+Stored(h).curveTables[kCurveRgb][200], 10);
@@ -122,7 +122,7 @@ TEST_F(AdjustRenderClip, OlderAndNewerRecordsAreUpgradedWithoutStamping)
         ASSERT_EQ(Render(h), 0) << c.version;
         EXPECT_EQ(heap_.HandleSize(h), kParamsSize);
         EXPECT_EQ(+Stored(h).version, c.version) << "upgraded again at the next render";
-        EXPECT_EQ(+Stored(h).levelsWhite, 255);
+        EXPECT_EQ(+Stored(h).view.levelsWhite, 255);
         EXPECT_FALSE(CurveValuesChanged(Stored(h)));
         EXPECT_TRUE(dst_ == Expected(Stored(h)));
         ASSERT_EQ(Render(h), 0);

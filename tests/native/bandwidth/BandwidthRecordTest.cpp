@@ -146,15 +146,18 @@ TEST(BandwidthRecord, UpgradeOfAnOlderRecord)
     old.levelsBlack = 5;
     old.levelsBlackIre = 200;
 
-    // Render road: read through a copy, not stamped, handle untouched.
+    // Render road: read through a copy as it stands, not stamped, handle untouched; only bytes a
+    // shorter block lacks would be filled.
     BandwidthParams read;
     bandwidth::ReadStoredRecord(reinterpret_cast<const uint8_t*>(&old), int32_t(sizeof old),
                                 reinterpret_cast<uint8_t*>(&read));
+    EXPECT_EQ(std::memcmp(&read, &old, sizeof old), 0);
+    bandwidth::ReadStoredRecord(reinterpret_cast<const uint8_t*>(&old), 260, reinterpret_cast<uint8_t*>(&read));
     EXPECT_EQ(read.version, 0x100);
     EXPECT_EQ(read.lumaBW, 3000);
-    EXPECT_EQ(read.previewFloating, 0);
-    EXPECT_EQ(read.previewRect.left, -1);
-    EXPECT_EQ(read.previewRect.top, 20);
+    EXPECT_EQ(read.previewFloating, 1);
+    EXPECT_EQ(read.previewRect.left, 10);
+    EXPECT_EQ(read.previewRect.top, 0);
     EXPECT_EQ(read.levelsWhite, 255);
     EXPECT_EQ(read.levelsBlack, 0);
     EXPECT_EQ(read.levelsBlackIre, 0);

@@ -23,9 +23,9 @@ GamutParams NewRecord(int32_t mcl, int32_t system, int32_t method, uint8_t pedes
     p.videoSystem = system;
     p.limitMethod = method;
     p.allowPedestal = pedestal;
-    p.levelsWhite = 255;  // the preferences' default levels
-    p.levelsBlack = 0;
-    p.levelsBlackIre = 0;
+    p.view.levelsWhite = 255;  // the preferences' default levels
+    p.view.levelsBlack = 0;
+    p.view.levelsBlackIre = 0;
     return p;
 }
 

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "filters/gamut/StoredRecord.h"
 #include "host/RecordLayout.h"
+#include "host/RecordUpgrade.h"
 #include "standin/core/StandinHeap.h"
 
 namespace recordtest {
@@ -53,7 +53,6 @@ public:
 struct UpgradeCase {
     const char* what;
     const RecordLayout* layout;
-    const StoredRecordForm* form;
     int32_t version, storedSize;
     // offsets of int32 fields that the fill writes, with their values
     std::vector<std::pair<size_t, int32_t>> int32s;
@@ -74,7 +73,7 @@ inline void CheckUpgrades(const HostMemory& mem, RecordTest& t, const std::vecto
             old[82] = 200;
         for (bool stamp : {false, true}) {
             MemHandle h = t.Store(old);
-            UpgradeStoredRecord(mem, h, *c.form, stamp);
+            UpgradeRecord(mem, h, *c.layout, stamp);
             const std::vector<uint8_t> b = t.Bytes(h);
             ASSERT_EQ(int32_t(b.size()), c.layout->size);
             EXPECT_EQ(Read<int32_t>(b, 0), stamp ? c.layout->version : c.version);

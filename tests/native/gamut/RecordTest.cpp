@@ -26,9 +26,9 @@ TEST_F(RecordTest, NewGamutRecord)
     EXPECT_EQ(+p.wfmEnable + p.vsEnable, 2);
     EXPECT_EQ(+p.stats.sampleX, -1);
     EXPECT_EQ(+p.stats.sampleY, -1);
-    EXPECT_EQ(+p.previewRect.left & p.wfmRect.left & p.vsRect.left, -1);
-    EXPECT_EQ(+p.levelsWhite, 0);
-    EXPECT_EQ(+p.levelsBlack, 255);
+    EXPECT_EQ(+p.view.previewRect.left & p.view.wfmRect.left & p.view.vsRect.left, -1);
+    EXPECT_EQ(+p.view.levelsWhite, 0);
+    EXPECT_EQ(+p.view.levelsBlack, 255);
     std::vector<uint8_t> b(sizeof p);
     std::memcpy(b.data(), &p, sizeof p);
     // The reserved words, the spare byte and the unset statistics stay 0.
@@ -42,7 +42,7 @@ TEST_F(RecordTest, NewGamutRecord)
 
 TEST_F(RecordTest, Upgrade257FillsWhatItLacks)
 {
-    recordtest::CheckUpgrades(mem, *this, {{"gamut 257", &gamut::kGamutLayout, &gamut::kGamutStoredForm, 257, 73,
+    recordtest::CheckUpgrades(mem, *this, {{"gamut 257", &gamut::kGamutLayout, 257, 73,
                                             {{73, 255}, {77, 0}, {81, 0}, {85, -1}, {101, -1}, {117, -1}},
                                             {133, 134, 135, 136, 137, 138}}});
 }

@@ -39,9 +39,9 @@ TEST_F(RecordTest, NewSkinDetailRecord)
     EXPECT_EQ(+p.detail, 50);
     EXPECT_EQ(+p.centerAngle, -1230);
     EXPECT_EQ(p.wfmEnable + p.vsEnable, 2);
-    EXPECT_EQ(p.previewSelection | p.sampleEnable | p.invertSelection | p.splitHorizontal, 0);
+    EXPECT_EQ(p.previewSelection | p.sampleEnable | p.invertSelection | p.view.splitHorizontal, 0);
     EXPECT_EQ(p.stats.sampleX & p.stats.sampleY, -1);
-    EXPECT_EQ(p.previewRect.left & p.wfmRect.left & p.vsRect.left, -1);
+    EXPECT_EQ(p.view.previewRect.left & p.view.wfmRect.left & p.view.vsRect.left, -1);
 }
 
 TEST(SkinDetailRecord, ResetChangesOnlyTheFilterSettings)
@@ -66,9 +66,9 @@ TEST_F(RecordTest, SkinDetailUpgrades)
 {
     recordtest::CheckUpgrades(
         mem, *this,
-        {{"skin 257", &kSkinDetailLayout, &kSkinDetailStoredForm, 257, 82,
+        {{"skin 257", &kSkinDetailLayout, 257, 82,
           {{82, 255}, {86, 0}, {90, 0}, {94, -1}, {110, -1}, {126, -1}}, {142, 143, 144, 145, 146, 147, 148}},
-         {"skin 258", &kSkinDetailLayout, &kSkinDetailStoredForm, 258, 94, {{94, -1}, {110, -1}, {126, -1}},
+         {"skin 258", &kSkinDetailLayout, 258, 94, {{94, -1}, {110, -1}, {126, -1}},
           {142, 143, 144, 145, 146, 147, 148}}});
 }
 

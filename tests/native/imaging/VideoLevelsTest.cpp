@@ -91,3 +91,43 @@ TEST(VideoLevels, IsCompositeOutOfRange)
 }
 
 }  // namespace
+
+// The black setting rule and the IRE-to-code rule that the curve tables, the gamut limiter and
+// the composite test share: exact in integers for the values the dialogs can hold, and defined
+// for any three levels a stored record or the registry may carry.
+TEST(VideoLevels, BlackSettingAndIreToCode)
+{
+    EXPECT_EQ(BlackLevelTenths(200), 75);
+    EXPECT_EQ(BlackLevelTenths(0), 0);
+    EXPECT_EQ(BlackLevelTenths(-3), -30);
+    EXPECT_EQ(BlackLevelIre(200), 7.5);
+    EXPECT_EQ(BlackLevelIre(kMin), double(kMin));
+
+    const struct {
+        const char* what;
+        int64_t ire, range, b10, span;
+    } spans[] = {
+        {"45 IRE, default levels", 45, 255, 0, 114},        // (114750 + 50) / 1000
+        {"45 IRE, 7.5 IRE black", 45, 255, 75, 124},        // 114800 / 925
+        {"110 IRE", 110, 255, 0, 280},
+        {"-20 IRE", -20, 255, 0, -50},                      // (-51000 + 50) / 1000, toward zero
+        {"-25 IRE, 7.5 IRE black", -25, 219, 75, -59},
+        {"black below 0 IRE", 100, 255, -1000, 127},        // 255050 / 2000
+        {"past the exact range", int64_t(1) << 40, int64_t(1) << 20, 0, 11529215046068469},
+        {"past int64", int64_t(kMax), int64_t(1) << 40, 0, INT64_MAX},
+        {"below int64", int64_t(kMin), int64_t(1) << 40, 0, INT64_MIN},
+    };
+    for (const auto& c : spans) {
+        SCOPED_TRACE(c.what);
+        const int64_t got = IreCodeSpan(c.ire, c.range, c.b10);
+        if (c.span == INT64_MAX || c.span == INT64_MIN)
+            EXPECT_EQ(got, c.span);
+        else
+            EXPECT_NEAR(double(got), double(c.span), double(c.span) * 1e-12 + 0.5);
+    }
+    // The code adds black and takes off the pedestal's code: black + (110 x 219 x 10 + 50) / 925
+    // - 75 x 255 / 1000; a span past int64 stays there when black is added.
+    EXPECT_EQ(IreToCode(110, 235, 16, 75), 16 + 260 - 19);
+    EXPECT_EQ(IreToCode(int64_t(1) << 50, kMax, 5, 0), INT64_MAX);
+    EXPECT_EQ(IreToCode(-(int64_t(1) << 50), kMax, -5, 0), INT64_MIN);
+}

@@ -155,7 +155,8 @@ TEST(DropoutUpgrade, OldRecordInTheHandle)
     mem.disposeHandle(h);
 }
 
-// A render reads a stored 0x100 record with its own sensitivities and leaves its version alone.
+// A render reads a stored 0x100 record as it stands: its own sensitivities and view fields, its
+// version left alone.
 TEST(DropoutUpgrade, RenderCopyOfAnOldRecord)
 {
     const DropoutParams old = OldDropoutRecord();
@@ -165,7 +166,7 @@ TEST(DropoutUpgrade, RenderCopyOfAnOldRecord)
     EXPECT_EQ(+p.version, 0x100);
     EXPECT_EQ(+p.whiteSens, 40);
     EXPECT_EQ(+p.blackSens, 10);
-    EXPECT_EQ(+p.view.levelsWhite, 255);
+    EXPECT_EQ(+p.view.levelsWhite, 235);
     // whiteSens 40: limit 102, so a luma-109 pixel between two darker ones is repaired.
     TestMap src(1, {{Px(50, 50, 50, 1)}, {Px(100, 110, 120)}, {Px(50, 50, 50, 2)}});
     TestMap dst(1, 3, 0);

@@ -53,8 +53,8 @@ protected:
     Frame Native(const AdjustParams& p)
     {
         Frame out(96, 64, 0);
-        AdjustFrame(MakeTestFrame(96, 64, 1).View(), out.View(), p, nullptr, p.levelsWhite, p.levelsBlack,
-                    p.levelsBlackIre);
+        AdjustFrame(MakeTestFrame(96, 64, 1).View(), out.View(), p, nullptr, p.view.levelsWhite, p.view.levelsBlack,
+                    p.view.levelsBlackIre);
         return out;
     }
     ClipHost host_;
@@ -89,7 +89,7 @@ TEST_F(AdjustPlugin, OlderRecordIsUpgradedAtEveryRender)
     AdjustParams after;
     std::memcpy(&after, stored.data(), sizeof after);
     EXPECT_EQ(+after.version, 261);
-    EXPECT_EQ(+after.previewRect.left, -1);
+    EXPECT_EQ(+after.view.previewRect.left, -1);
     EXPECT_TRUE(out == Native(after));
 }
 

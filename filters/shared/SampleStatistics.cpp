@@ -1,8 +1,6 @@
-#include "filters/gamut/SampleStatistics.h"
+#include "filters/shared/SampleStatistics.h"
 
 #include "host/VideoLevels.h"
-
-namespace gamut {
 
 void StoreFrameFigures(const FrameFigures& f, SampleStatistics& s, int32_t white, int32_t black, int32_t blackIre)
 {
@@ -21,5 +19,3 @@ void StoreFrameFigures(const FrameFigures& f, SampleStatistics& s, int32_t white
     s.maxIre = int8_t(CodeToIre(f.maximum[3], white, black, blackIre));
     s.avgIre = int8_t(CodeToIre(int32_t(f.sum[3] / f.count), white, black, blackIre));
 }
-
-}  // namespace gamut
