@@ -52,7 +52,7 @@ function(tw_plugin target)
   set_source_files_properties(${CMAKE_SOURCE_DIR}/resources/${T_RESDIR}/plugin.rc PROPERTIES
     OBJECT_DEPENDS ${gen}/host_resources.rc)
   target_include_directories(${target} PRIVATE ${gen})
-  target_link_libraries(${target} PRIVATE tw_plugin_entry ${T_LIBS} premimport)
+  target_link_libraries(${target} PRIVATE tw_plugin_entry tw_ui_win32 ${T_LIBS} premimport)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME ${T_FILE} PREFIX "" SUFFIX ".prm"
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
   set_property(GLOBAL APPEND PROPERTY TW_PLUGINS ${target})

@@ -4,11 +4,19 @@
 
 #include "host/win32/PluginEntry.h"
 #include "host/win32/PremInfo.h"
+#include "ui/win32/WindowClasses.h"
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
 {
-    if (reason == DLL_PROCESS_ATTACH)
+    if (reason == DLL_PROCESS_ATTACH) {
         ghInstance = instance;
+        MonitorWindowProcs procs;
+        procs.sampleMonitor = kPlugin.sampleMonitorProc;
+        RegisterPluginClasses(instance, kPlugin.windowClasses, procs);
+    } else if (reason == DLL_PROCESS_DETACH) {
+        // At process exit (reserved set) nothing is reported.
+        UnregisterPluginClasses(instance, kPlugin.windowClasses, reserved != nullptr);
+    }
     return TRUE;
 }
 

@@ -10,7 +10,9 @@ struct PluginDefinition {
     const PluginInfo& info;
     PluginRender render;
     DLGPROC dialogProc;       // the settings dialog of selector 1; null: selector 1 answers Cancel
-    unsigned windowClasses;   // the window classes the attach registers (none yet)
+    unsigned windowClasses;   // the window classes the attach registers (PluginClassSet)
+    // The window procedures of the monitor and scope classes (null: a black stand-in window).
+    WNDPROC sampleMonitorProc;
 };
 
 extern const PluginDefinition kPlugin;

@@ -2,5 +2,9 @@
 #include "host/win32/PluginMain.h"
 
 #include "filters/adjust/AdjustRender.h"
+#include "filters/adjust/win32/AdjustDialog.h"
+#include "ui/win32/Monitor.h"
+#include "ui/win32/WindowClasses.h"
 
-const PluginDefinition kPlugin = {kAdjustPlugin, {&adjust::RenderClip, {}}, nullptr, 0};
+const PluginDefinition kPlugin = {kAdjustPlugin, {&adjust::RenderClip, {}}, AdjustSettingsDialogProc,
+                                  kKnobPluginClasses, SampleMonitorProc};

@@ -2,6 +2,7 @@
 // prepares the clip's kernel block in the instance slot, and selector 3 releases it.
 #include "host/win32/PluginMain.h"
 
+#include "ui/win32/WindowClasses.h"
 #include <cstring>
 
 #include "filters/bandwidth/BandwidthInstance.h"
@@ -42,5 +43,4 @@ void Release(const HostCall& call)
 const PluginDefinition kPlugin = {
     kBandwidthPlugin,
     {nullptr, {int32_t(sizeof(bandwidth::BandwidthParams)), bandwidth::ReadStoredRecord, nullptr, HostRender, Release}},
-    nullptr,
-    0};
+    nullptr, kCompactPluginClasses, nullptr};

@@ -2,6 +2,7 @@
 #include "host/win32/PluginMain.h"
 
 #include "filters/blur/BlurParams.h"
+#include "ui/win32/WindowClasses.h"
 
 const PluginDefinition kPlugin = {
-    kGaussianBlurPlugin, {nullptr, {int32_t(sizeof(blur::BlurParams)), blur::ReadStored, RenderRecordBytes<blur::BlurParams, blur::RenderHook>, nullptr, nullptr}}, nullptr, 0};
+    kGaussianBlurPlugin, {nullptr, {int32_t(sizeof(blur::BlurParams)), blur::ReadStored, RenderRecordBytes<blur::BlurParams, blur::RenderHook>, nullptr, nullptr}}, nullptr, kCompactPluginClasses, nullptr};

@@ -2,6 +2,7 @@
 #include "host/win32/PluginMain.h"
 
 #include "filters/dropout/DropoutRecord.h"
+#include "ui/win32/WindowClasses.h"
 
 const PluginDefinition kPlugin = {
-    kDropoutPlugin, {nullptr, {int32_t(sizeof(DropoutParams)), dropout::ReadStored, dropout::RenderHook, nullptr, nullptr}}, nullptr, 0};
+    kDropoutPlugin, {nullptr, {int32_t(sizeof(DropoutParams)), dropout::ReadStored, dropout::RenderHook, nullptr, nullptr}}, nullptr, kCompactPluginClasses, nullptr};

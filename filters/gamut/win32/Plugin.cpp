@@ -2,5 +2,6 @@
 #include "host/win32/PluginMain.h"
 
 #include "filters/gamut/GamutParams.h"
+#include "ui/win32/WindowClasses.h"
 
-const PluginDefinition kPlugin = {kGamutPlugin, {&gamut::RenderClip, {}}, nullptr, 0};
+const PluginDefinition kPlugin = {kGamutPlugin, {&gamut::RenderClip, {}}, nullptr, kScopePluginClasses, nullptr};

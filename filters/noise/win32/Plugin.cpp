@@ -4,9 +4,9 @@
 
 #include "filters/noise/NoiseHostRender.h"
 #include "filters/noise/NoiseRecord.h"
+#include "ui/win32/WindowClasses.h"
 
 const PluginDefinition kPlugin = {
     kNoiseReductionPlugin,
     {nullptr, {int32_t(sizeof(NoiseReductionParams)), noise::ReadStored, noise::RenderHook, noise::HostRender, nullptr}},
-    nullptr,
-    0};
+    nullptr, kCompactPluginClasses, nullptr};

@@ -2,6 +2,7 @@
 #include "host/win32/PluginMain.h"
 
 #include "filters/sharpen/SharpenParams.h"
+#include "ui/win32/WindowClasses.h"
 
 const PluginDefinition kPlugin = {
-    kSharpenPlugin, {nullptr, {int32_t(sizeof(sharpen::SharpenParams)), sharpen::ReadStored, RenderRecordBytes<sharpen::SharpenParams, sharpen::RenderHook>, nullptr, nullptr}}, nullptr, 0};
+    kSharpenPlugin, {nullptr, {int32_t(sizeof(sharpen::SharpenParams)), sharpen::ReadStored, RenderRecordBytes<sharpen::SharpenParams, sharpen::RenderHook>, nullptr, nullptr}}, nullptr, kCompactPluginClasses, nullptr};

@@ -2,5 +2,6 @@
 #include "host/win32/PluginMain.h"
 
 #include "filters/skindetail/SkinDetailParams.h"
+#include "ui/win32/WindowClasses.h"
 
-const PluginDefinition kPlugin = {kSkinDetailPlugin, {&skindetail::RenderClip, {}}, nullptr, 0};
+const PluginDefinition kPlugin = {kSkinDetailPlugin, {&skindetail::RenderClip, {}}, nullptr, kKnobPluginClasses, nullptr};

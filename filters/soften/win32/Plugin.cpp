@@ -2,6 +2,7 @@
 #include "host/win32/PluginMain.h"
 
 #include "filters/soften/SoftenParams.h"
+#include "ui/win32/WindowClasses.h"
 
 const PluginDefinition kPlugin = {
-    kSoftenPlugin, {nullptr, {int32_t(sizeof(soften::SoftenParams)), soften::ReadStored, RenderRecordBytes<soften::SoftenParams, soften::RenderHook>, nullptr, nullptr}}, nullptr, 0};
+    kSoftenPlugin, {nullptr, {int32_t(sizeof(soften::SoftenParams)), soften::ReadStored, RenderRecordBytes<soften::SoftenParams, soften::RenderHook>, nullptr, nullptr}}, nullptr, kCompactPluginClasses, nullptr};

@@ -1,0 +1,611 @@
+#include "ui/win32/FullDialog.h"
+
+#include <commctrl.h>
+
+#include <cstring>
+#include <initializer_list>
+
+#include <new>
+
+#include "host/win32/ClipScrollbar.h"
+#include "host/win32/MaskBitmap.h"
+#include "host/win32/PluginEntry.h"
+#include "host/win32/PremInfo.h"
+#include "scopes/win32/Scopes.h"
+#include "ui/PixelWorlds.h"
+#include "ui/win32/AboutBox.h"
+#include "ui/win32/ControlHelpers.h"
+#include "ui/win32/FontsBitmaps.h"
+#include "ui/win32/MessageSeam.h"
+#include "ui/win32/Monitor.h"
+#include "ui/win32/PreferencesSheet.h"
+#include "ui/win32/Toolbars.h"
+
+uint8_t* gDialogState = nullptr;
+FullDialogFields* gFullDialog = nullptr;
+const FullDialogSpec* gFullSpec = nullptr;
+
+namespace {
+
+MemHandle ghDialogState = nullptr;
+HCURSOR gToolCursors[9] = {};
+
+constexpr UINT_PTR kTimerId = 1;
+constexpr UINT kTimerMs = 50;
+
+// The block's parts: record, Preferences, the framework's fields (aligned), the filter's fields.
+int32_t PreferencesOffset(const FullDialogSpec& spec) { return spec.recordSize; }
+int32_t FieldsOffset(const FullDialogSpec& spec)
+{
+    return (spec.recordSize + int32_t(sizeof(Preferences)) + 7) & ~7;
+}
+int32_t ExtraOffset(const FullDialogSpec& spec)
+{
+    return (FieldsOffset(spec) + int32_t(sizeof(FullDialogFields)) + 7) & ~7;
+}
+int32_t BlockSize(const FullDialogSpec& spec) { return ExtraOffset(spec) + spec.extraSize; }
+
+bool RectUnusable(const Rect32& r) { return r.left == -1 || r.right - r.left < 1 || r.bottom - r.top < 1; }
+
+void MakeWorld(int16_t* id, const Rect32& rect, const char* failure, PixMapHandle* map)
+{
+    *id = 0;
+    if (NewPWorld(id, reinterpret_cast<const RECT*>(&rect)) != 0 || *id == 0) {
+        *id = 0;
+        ShowMessageBox(nullptr, failure, "Debug", MB_OK);
+        *map = nullptr;
+        return;
+    }
+    *map = GetPWorldPixMap(*id);
+}
+
+void MakeMaskPair(HWND window, BitmapBuffer** dst, BitmapBuffer** src, HDC* hdc, HBITMAP* saved, const Rect32& frame,
+                  int32_t width, int32_t height)
+{
+    const RECT r = {frame.left, frame.top, frame.right, frame.bottom};
+    NewHostBitmapBuffer(dst, 1, r);
+    NewHostBitmapBuffer(src, 1, r);
+    HDC windowDc = GetDC(window);
+    *hdc = CreateCompatibleDC(windowDc);
+    HBITMAP mask = CreateBitmap(width, height, 1, 1, nullptr);
+    *saved = *hdc != nullptr && mask != nullptr ? static_cast<HBITMAP>(SelectObject(*hdc, mask)) : nullptr;
+    if (*saved == nullptr && mask != nullptr)
+        DeleteObject(mask);
+    ReleaseDC(window, windowDc);
+}
+
+HBITMAP gSavedZebraBitmap = nullptr;
+HBITMAP gSavedGamutBitmap = nullptr;
+
+void FreeMaskPair(BitmapBuffer** dst, BitmapBuffer** src, HDC* hdc, HBITMAP* saved)
+{
+    if (*dst != nullptr)
+        DisposeMemPtr(*dst);
+    if (*src != nullptr)
+        DisposeMemPtr(*src);
+    *dst = *src = nullptr;
+    if (*hdc != nullptr) {
+        if (*saved != nullptr) {
+            HGDIOBJ mask = SelectObject(*hdc, *saved);
+            DeleteObject(mask);
+        }
+        DeleteDC(*hdc);
+    }
+    *hdc = nullptr;
+    *saved = nullptr;
+}
+
+HBRUSH MakeHatchBrush(HBITMAP* bitmap)
+{
+    static const WORD kRows[8] = {0x77, 0xEE, 0xDD, 0xBB, 0x77, 0xEE, 0xDD, 0xBB};
+    *bitmap = CreateBitmap(8, 8, 1, 1, kRows);
+    HBRUSH brush = *bitmap != nullptr ? CreatePatternBrush(*bitmap) : nullptr;
+    return brush;
+}
+
+void HatchStatic(HWND dialog, int32_t id, HBRUSH hatch, HDC dc)
+{
+    RECT r;
+    GetItemClientRect(dialog, id, &r);
+    InflateRect(&r, -2, -2);
+    FillRect(dc, &r, hatch);
+}
+
+// Copies the Preferences' levels into the record, and the default rectangles into each of the
+// record's rectangles that `unusable` rejects.
+void TakePreferences(const FullRecordView& rec, const Preferences& prefs, bool (*unusable)(const Rect32&))
+{
+    *rec.levelsWhite = prefs.levelsWhite;
+    *rec.levelsBlack = prefs.levelsBlack;
+    *rec.levelsBlackIre = prefs.levelsBlackIre;
+    if (unusable(*rec.previewRect))
+        *rec.previewRect = prefs.previewRect;
+    if (unusable(*rec.wfmRect))
+        *rec.wfmRect = prefs.wfmRect;
+    if (unusable(*rec.vsRect))
+        *rec.vsRect = prefs.vsRect;
+}
+
+bool LeftUnset(const Rect32& r) { return r.left == -1; }
+
+// The floating window's client rectangle in screen coordinates, as the record stores it.
+Rect32 FloatingClientRect(HWND window)
+{
+    RECT w, c;
+    GetWindowRect(window, &w);
+    GetClientRect(window, &c);
+    POINT origin = {0, 0};
+    ClientToScreen(window, &origin);
+    return Rect32{origin.x, origin.y, origin.x + c.right, origin.y + c.bottom};
+}
+
+INT_PTR OnInitDialog(const FullDialogSpec& spec, HWND dialog, LPARAM lParam)
+{
+    // 1. The block.
+    MemHandle block = NewMemHandleClear(BlockSize(spec));
+    if (block == nullptr) {
+        // Without its block the dialog can do nothing: it ends as Cancel with nothing made.
+        EndDialog(dialog, IDCANCEL);
+        return 1;
+    }
+    LockMemHandle(block);
+    ghDialogState = block;
+    gDialogState = reinterpret_cast<uint8_t*>(*block);
+    gFullSpec = &spec;
+    gFullDialog = reinterpret_cast<FullDialogFields*>(gDialogState + FieldsOffset(spec));
+    new (gFullDialog) FullDialogFields{};
+    FullDialogFields& f = *gFullDialog;
+    gDialogFrame = &f.frame;
+
+    // 2-3. The clip's record, brought up to date and stamped in its handle, or the defaults.
+    ClipHandle clip = reinterpret_cast<ClipHandle>(lParam);
+    f.frame.hostRecord = clip;
+    f.frame.hwndDialog = reinterpret_cast<WindowRef>(dialog);
+    MemHandle hParams = (*clip)->hParams;
+    if (hParams != nullptr && *hParams != nullptr) {
+        int32_t version = 0;
+        if (GetMemHandleSize(hParams) >= 4)
+            std::memcpy(&version, *hParams, 4);
+        if (version != spec.version)
+            spec.hooks.upgradeParams(HostMemoryServices(), hParams, true);
+        int32_t stored = GetMemHandleSize(hParams);
+        if (stored > spec.recordSize)
+            stored = spec.recordSize;  // a larger block is read as the record's size
+        if (stored > 0)
+            std::memcpy(gDialogState, *hParams, size_t(stored));
+    } else {
+        spec.hooks.initParams(gDialogState);
+    }
+
+    // 4. The project frame.
+    RECT frame;
+    GetProjectFrameRect(clip, &frame);
+    f.frameRect = Rect32{frame.left, frame.top, frame.right, frame.bottom};
+
+    // 5. Views and tools.
+    const FullRecordView rec = spec.bind(gDialogState);
+    f.previewFloats = *rec.previewFloating;
+    f.wfmFloats = *rec.wfmFloating;
+    f.vsFloats = *rec.vsFloating;
+    f.monitor.zoomTool = 1;
+    f.monitor.zoomIndex = 1;
+
+    // 6-9. Cursors, preferences, levels and default rectangles.
+    for (int i = 0; i < 9; ++i)
+        gToolCursors[i] = LoadCursorA(ghInstance, MAKEINTRESOURCEA(2000 + i));
+    Preferences& prefs = *DialogPreferences();
+    LoadPreferences(&prefs);
+    TakePreferences(rec, prefs, RectUnusable);
+
+    // 10-11. Controls and the frame scrollbar.
+    spec.hooks.initControls(dialog);
+    spec.hooks.setControls(gDialogState, dialog);
+    SetupClipScrollbar(clip, dialog, ReadClipView(clip).clipRef);
+
+    // 12. The picture worlds at the frame size.
+    DialogWorlds& worlds = gDialogWorlds;
+    worlds = DialogWorlds{};
+    gRefreshFilterWorlds = spec.hooks.refreshFilterWorlds;
+    MakeWorld(&worlds.pwSrc, f.frameRect, "NewPWorld failed for pwSrc", &f.frame.pmSrc);
+    MakeWorld(&worlds.pwDst, f.frameRect, "NewPWorld failed for pwDst", &f.frame.pmDst);
+
+    // 13-14. The monitor's layout and zoom.
+    LayoutDockedMonitor(dialog);
+    ResetMonitorZoom(&f.monitor, f.frameRect.right - f.frameRect.left, f.frameRect.bottom - f.frameRect.top,
+                     kMonitorPictureWidth, kMonitorPictureHeight);
+
+    // 15. The scopes' statics and worlds.
+    LayoutDockedScopes(dialog, spec.ids.wfmStatic, spec.ids.vsStatic);
+    const Rect32 scope = {0, 0, 160, 120};
+    MakeWorld(&worlds.pwWFM, scope, "NewPWorld failed for pwWFM", &f.frame.pmWfm);
+    f.wfmFadeScale = 0x10000;
+    MakeWorld(&worlds.pwVS, scope, "NewPWorld failed for pwVS", &f.frame.pmVs);
+    f.vsFadeScale = 0x10000;
+
+    // 16. Masks.
+    if (spec.masks) {
+        MakeMaskPair(dialog, &f.zebraMaskDst, &f.zebraMaskSrc, &f.hdcZebraMask, &gSavedZebraBitmap, f.frameRect,
+                     kMonitorPictureWidth, kMonitorPictureHeight);
+        f.zebraTick = 0;
+        f.zebraBusy = 1;
+        f.zebraMaskValid = 0;
+        MakeMaskPair(dialog, &f.gamutMaskDst, &f.gamutMaskSrc, &f.hdcGamutMask, &gSavedGamutBitmap, f.frameRect,
+                     kMonitorPictureWidth, kMonitorPictureHeight);
+        f.gamutTick = 0;
+        f.gamutMaskValid = 0;
+    }
+
+    // 17-19. Tool strips, the filter's own set-up, the timer.
+    spec.hooks.createToolbars(dialog);
+    uint8_t cancel = 0;
+    spec.hooks.initDialogHook(dialog, &cancel);
+    SetTimer(dialog, kTimerId, kTimerMs, nullptr);
+    if (cancel) {
+        EndDialog(dialog, IDCANCEL);
+        return 0;
+    }
+
+    // 20-22. The first fetch and render before the dialog shows; floating windows; the strips.
+    if (!f.previewFloats)
+        PaintMonitor(dialog, false);
+    else
+        SetPreviewFloating(2, spec.previewCaption);
+    if (f.wfmFloats)
+        SetWaveformFloating(3, 0);
+    if (f.vsFloats)
+        SetVectorscopeFloating(4, 0);
+    SyncToolbarButtons();
+
+    // 23. One paint of the still hidden dialog.
+    RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    return 0;
+}
+
+void OnPaint(const FullDialogSpec& spec, HWND dialog)
+{
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(dialog, &ps);
+    HBITMAP hatchBits = nullptr;
+    HBRUSH hatch = MakeHatchBrush(&hatchBits);
+    RECT logo;
+    GetItemClientRect(dialog, 5, &logo);
+    HBITMAP logoBitmap = LoadBitmapA(ghInstance, MAKEINTRESOURCEA(128));
+    if (logoBitmap != nullptr) {
+        DrawTransparentBitmap(dc, logoBitmap, logo.left, logo.top, RGB(0xC0, 0xC0, 0xC0));
+        DeleteObject(logoBitmap);
+    }
+    FullDialogFields& f = *gFullDialog;
+    if (f.wfmFloats)
+        HatchStatic(dialog, spec.ids.wfmStatic, hatch, dc);
+    else
+        UpdateWaveform(gDialogState, f.frame.pmDst, 0);
+    if (f.vsFloats)
+        HatchStatic(dialog, spec.ids.vsStatic, hatch, dc);
+    else
+        UpdateVectorscope(gDialogState, f.frame.pmDst, 0);
+    spec.hooks.paintHook(dialog);
+    spec.hooks.showValues(dialog, gDialogState, f.previewFloats);
+    if (hatch != nullptr)
+        DeleteObject(hatch);
+    if (hatchBits != nullptr)
+        DeleteObject(hatchBits);
+    EndPaint(dialog, &ps);
+}
+
+INT_PTR OnOk(const FullDialogSpec& spec, HWND dialog)
+{
+    FullDialogFields& f = *gFullDialog;
+    const FullRecordView rec = spec.bind(gDialogState);
+    *rec.previewFloating = f.previewFloats;
+    if (f.previewFloats && ghwndPreview != nullptr)
+        *rec.previewRect = FloatingClientRect(ghwndPreview);
+    *rec.wfmFloating = f.wfmFloats;
+    if (f.wfmFloats && ghwndWfm != nullptr)
+        *rec.wfmRect = FloatingClientRect(ghwndWfm);
+    *rec.vsFloating = f.vsFloats;
+    if (f.vsFloats && ghwndVs != nullptr)
+        *rec.vsRect = FloatingClientRect(ghwndVs);
+
+    ClipHandle clip = static_cast<ClipHandle>(f.frame.hostRecord);
+    MemHandle h = (*clip)->hParams;
+    if (h != nullptr)
+        SetMemHandleSize(h, spec.recordSize);
+    else
+        h = NewMemHandle(spec.recordSize);
+    // The host is told OK only when the record really is in a handle of its size.
+    if (h == nullptr || *h == nullptr || GetMemHandleSize(h) < spec.recordSize) {
+        EndDialog(dialog, IDCANCEL);
+        return 1;
+    }
+    (*clip)->hParams = h;
+    std::memcpy(*h, gDialogState, size_t(spec.recordSize));
+    EndDialog(dialog, IDOK);
+    return 1;
+}
+
+void OnDestroy(const FullDialogSpec& spec, HWND dialog)
+{
+    FullDialogFields& f = *gFullDialog;
+    spec.hooks.closeHook(dialog);
+    KillTimer(dialog, kTimerId);
+    CloseFloatingWindows();
+    DialogWorlds& worlds = gDialogWorlds;
+    for (int16_t* id : {&worlds.pwSrc, &worlds.pwDst, &worlds.pwWFM, &worlds.pwVS}) {
+        if (*id != 0)
+            DisposePWorld(*id);
+        *id = 0;
+    }
+    gRefreshFilterWorlds = nullptr;
+    if (spec.masks) {
+        FreeMaskPair(&f.gamutMaskDst, &f.gamutMaskSrc, &f.hdcGamutMask, &gSavedGamutBitmap);
+        FreeMaskPair(&f.zebraMaskDst, &f.zebraMaskSrc, &f.hdcZebraMask, &gSavedZebraBitmap);
+    }
+    for (HCURSOR& c : gToolCursors) {
+        if (c != nullptr)
+            DestroyCursor(c);
+        c = nullptr;
+    }
+    ForgetCursors();
+    // The monitor, the scopes and the controls receive their WM_DESTROY after this block is gone:
+    // from here on they find no open dialog.
+    gDialogFrame = nullptr;
+    gFullDialog = nullptr;
+    gDialogState = nullptr;
+    UnlockMemHandle(ghDialogState);
+    DisposeMemHandle(ghDialogState);
+    ghDialogState = nullptr;
+}
+
+void ChangeTail(const FullDialogSpec& spec, HWND dialog)
+{
+    FullDialogFields& f = *gFullDialog;
+    spec.hooks.changeHook(dialog);
+    if (f.previewFloats && ghwndPreview != nullptr)
+        InvalidateRect(ghwndPreview, nullptr, FALSE);
+    else
+        InvalidateRect(GetDlgItem(dialog, 3), nullptr, FALSE);
+    spec.hooks.showValues(dialog, gDialogState, f.previewFloats);
+}
+
+bool ButtonChecked(HWND dialog, int32_t stripId, int32_t command)
+{
+    return SendDlgItemMessageA(dialog, stripId, TB_ISBUTTONCHECKED, WPARAM(command), 0) != 0;
+}
+
+void ChooseTool(uint8_t MonitorState::*tool)
+{
+    MonitorState& m = gFullDialog->monitor;
+    m.zoomTool = m.handTool = m.splitTool = m.sampleTool = 0;
+    m.*tool = 1;
+}
+
+// The framework's commands; false for an id that is not one of them.
+bool OnFrameworkCommand(const FullDialogSpec& spec, HWND dialog, int32_t id, uint8_t* changed)
+{
+    FullDialogFields& f = *gFullDialog;
+    MonitorState& m = f.monitor;
+    const FullCommandIds& ids = spec.ids;
+    const FullRecordView rec = spec.bind(gDialogState);
+    if (id == 5) {
+        ShowAboutBox();
+    } else if (id == 6) {
+        f.previewFloats = !f.previewFloats;
+        m.handTool = 0;
+        f.frame.dstValid = 0;
+        *changed = 1;
+        if (f.previewFloats) {
+            m.zoomTool = 0;
+            SetPreviewFloating(2, spec.previewCaption);
+        } else {
+            SetPreviewFloating(1, spec.previewCaption);
+            f.frame.srcValid = 0;
+            if (!m.sampleTool && !m.splitTool)
+                m.zoomTool = 1;
+        }
+        SyncToolbarButtons();
+    } else if (id == 7 || id == 8) {
+        if (!f.previewFloats)
+            ChooseTool(id == 7 ? &MonitorState::zoomTool : &MonitorState::handTool);
+        spec.hooks.showValues(dialog, gDialogState, f.previewFloats);
+    } else if (id == ids.splitTool || id == ids.sampleTool) {
+        ChooseTool(id == ids.splitTool ? &MonitorState::splitTool : &MonitorState::sampleTool);
+        spec.hooks.showValues(dialog, gDialogState, f.previewFloats);
+    } else if (ids.zebraDisplay != 0 && id == ids.zebraDisplay) {
+        *rec.zebraEnable = ButtonChecked(dialog, 200, id);
+        *changed = 1;
+        f.frame.dstValid = 0;
+    } else if (ids.gamutDisplay != 0 && id == ids.gamutDisplay) {
+        *rec.gamutWarnEnable = ButtonChecked(dialog, 200, id);
+        *changed = 1;
+        f.frame.dstValid = 0;
+    } else if (id == ids.markSample) {
+        *rec.sampleEnable = IsDlgButtonChecked(dialog, id) == BST_CHECKED;
+        *changed = 1;
+        f.frame.dstValid = 0;
+    } else if (id == ids.wfmOn) {
+        *rec.wfmEnable = IsDlgButtonChecked(dialog, id) == BST_CHECKED;
+        if (*rec.wfmEnable) {
+            f.wfmFadeScale = 0x2000;
+            f.wfmFading = 1;
+        } else {
+            UpdateWaveform(gDialogState, f.frame.pmDst, 1);
+        }
+    } else if (id == ids.vsOn) {
+        *rec.vsEnable = IsDlgButtonChecked(dialog, id) == BST_CHECKED;
+        if (*rec.vsEnable) {
+            f.vsFadeScale = 0x2000;
+            f.vsFading = 1;
+        } else {
+            UpdateVectorscope(gDialogState, f.frame.pmDst, 1);
+        }
+    } else if (id == ids.reset) {
+        spec.hooks.setDefaults(gDialogState);
+        spec.hooks.setControls(gDialogState, dialog);
+        *changed = 1;
+        f.frame.dstValid = 0;
+    } else if (id == ids.preferences) {
+        ShowPreferencesSheet(gDialogState, DialogPreferences());
+        TakePreferences(rec, *DialogPreferences(), LeftUnset);
+        *changed = 1;
+        f.frame.dstValid = 0;
+    } else if (id == ids.floatWfm) {
+        f.wfmFloats = !f.wfmFloats;
+        SetWaveformFloating(f.wfmFloats ? 3 : 1, 0);
+    } else if (id == ids.floatVs) {
+        f.vsFloats = !f.vsFloats;
+        SetVectorscopeFloating(f.vsFloats ? 4 : 1, 0);
+    } else if (id == ids.chromaDisplay) {
+        *rec.chromaDisplay = !*rec.chromaDisplay;
+        UpdateWaveform(gDialogState, f.frame.pmDst, 1);
+    } else if (id == ids.peakIndicators) {
+        *rec.peakIndicators = !*rec.peakIndicators;
+        if (*rec.peakIndicators)
+            ResetHeldPeaks();
+        UpdateWaveform(gDialogState, f.frame.pmDst, 1);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The frame scrollbar 9: a new position marks both frames stale. Positions are read from the bar
+// in 32 bits (a clip can be longer than the 16-bit position of the scroll message).
+void OnFrameScroll(HWND dialog, WPARAM wParam, uint8_t* changed)
+{
+    FullDialogFields& f = *gFullDialog;
+    ClipHandle clip = static_cast<ClipHandle>(f.frame.hostRecord);
+    const uint32_t code = LOWORD(wParam);
+    if (code == kScrollTop)
+        SetDlgItemTextA(dialog, 500, "SB_TOB");
+    else if (code == kScrollBottom)
+        SetDlgItemTextA(dialog, 500, "SB_BOTTOM");
+    const ClipScrollState bar = ReadClipScrollbar(dialog);
+    int32_t position = 0;
+    if (!StepClipScrollPosition(code, bar, GetClipFrameRate(clip), &position))
+        return;
+    SendDlgItemMessageA(dialog, kClipScrollbarId, SBM_SETPOS, WPARAM(position), TRUE);
+    f.frame.srcValid = 0;
+    f.frame.dstValid = 0;
+    *changed = 1;
+}
+
+const struct {
+    int32_t FullCommandIds::*field;  // null: a fixed id
+    int32_t fixedId;
+    const char* text;
+} kToolTips[] = {
+    {nullptr, 6, "Floating Preview"},
+    {nullptr, 7, "Zoom Tool"},
+    {nullptr, 8, "Hand Tool"},
+    {&FullCommandIds::zebraDisplay, 0, "Levels Zebra Display"},
+    {&FullCommandIds::sampleTool, 0, "Sample Tool"},
+    {&FullCommandIds::gamutDisplay, 0, "Out-of-Gamut Display"},
+    {&FullCommandIds::splitTool, 0, "Split Screen Tool"},
+    {&FullCommandIds::floatWfm, 0, "Floating Waveform Monitor"},
+    {&FullCommandIds::floatVs, 0, "Floating Vectorscope"},
+    {&FullCommandIds::chromaDisplay, 0, "Chroma Display"},
+    {&FullCommandIds::peakIndicators, 0, "Peak Indicators"},
+};
+
+void OnToolTip(const FullDialogSpec& spec, LPARAM lParam)
+{
+    NMHDR* header = reinterpret_cast<NMHDR*>(lParam);
+    if (header == nullptr || int(header->code) != int(TTN_NEEDTEXTA))
+        return;
+    NMTTDISPINFOA* info = reinterpret_cast<NMTTDISPINFOA*>(lParam);
+    const int32_t id = int32_t(header->idFrom);
+    for (const auto& tip : kToolTips) {
+        const int32_t tipId = tip.field != nullptr ? spec.ids.*tip.field : tip.fixedId;
+        if (tipId != 0 && tipId == id) {
+            lstrcpynA(info->szText, tip.text, int(sizeof info->szText));
+            return;
+        }
+    }
+}
+
+void OnTimer(const FullDialogSpec& spec, HWND dialog)
+{
+    FullDialogFields& f = *gFullDialog;
+    UpdateMonitorCursors(dialog, gToolCursors);
+    DrawZebraOverlay(gDialogState);
+    if (spec.timerDrawsGamut)
+        DrawGamutOverlay(gDialogState);
+    if (f.wfmFading) {
+        f.wfmFadeScale *= 2;
+        UpdateWaveform(gDialogState, f.frame.pmDst, 1);
+        if (f.wfmFadeScale >= 0x10000) {
+            f.wfmFadeScale = 0x10000;
+            f.wfmFading = 0;
+        }
+    }
+    if (f.vsFading) {
+        f.vsFadeScale *= 2;
+        UpdateVectorscope(gDialogState, f.frame.pmDst, 1);
+        if (f.vsFadeScale >= 0x10000) {
+            f.vsFadeScale = 0x10000;
+            f.vsFading = 0;
+        }
+    }
+}
+
+}  // namespace
+
+Preferences* DialogPreferences()
+{
+    return reinterpret_cast<Preferences*>(gDialogState + PreferencesOffset(*gFullSpec));
+}
+
+FullRecordView DialogRecord() { return gFullSpec->bind(gDialogState); }
+
+void* DialogExtra() { return gDialogState + ExtraOffset(*gFullSpec); }
+
+INT_PTR FullDialogProc(const FullDialogSpec& spec, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG)
+        return OnInitDialog(spec, dialog, lParam);
+    // Messages before the block exists or after it was released find no dialog.
+    if (gFullDialog == nullptr || reinterpret_cast<HWND>(gFullDialog->frame.hwndDialog) != dialog)
+        return 0;
+    uint8_t changed = 0;
+    switch (message) {
+    case WM_PAINT:
+        OnPaint(spec, dialog);
+        return 0;
+    case WM_DESTROY:
+        OnDestroy(spec, dialog);
+        return 0;
+    case WM_TIMER:
+        OnTimer(spec, dialog);
+        return 0;
+    case WM_COMMAND: {
+        const int32_t id = LOWORD(wParam);
+        if (id == IDOK)
+            return OnOk(spec, dialog);
+        if (id == IDCANCEL) {
+            EndDialog(dialog, IDCANCEL);
+            return 1;
+        }
+        if (!OnFrameworkCommand(spec, dialog, id, &changed))
+            spec.hooks.onCommand(dialog, message, wParam, lParam, &changed);
+        break;
+    }
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        if (lParam != 0 && GetDlgCtrlID(reinterpret_cast<HWND>(lParam)) == 9) {
+            OnFrameScroll(dialog, wParam, &changed);
+        } else {
+            spec.hooks.onSlider(dialog, message, wParam, lParam, &changed);
+            changed = 1;
+        }
+        break;
+    case WM_NOTIFY:
+        OnToolTip(spec, lParam);
+        spec.hooks.onNotify(dialog, message, wParam, lParam, &changed);
+        break;
+    default:
+        return 0;
+    }
+    if (changed && gFullDialog != nullptr)
+        ChangeTail(spec, dialog);
+    return 0;
+}
