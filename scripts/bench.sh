@@ -34,13 +34,7 @@ bin=$root/build/win32/bin
 data=$bench/peer-data
 
 if [ "$inside" = 0 ]; then
-  "$root/scripts/setup.sh"
-  if ! dpkg -s ffmpeg >/dev/null 2>&1; then
-    echo "bench: installing ffmpeg"
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends ffmpeg >/dev/null
-  fi
+  "$root/scripts/setup.sh" ffmpeg
   echo "bench: building (native Release without sanitizers in build/bench, and the win32 build)"
   cmake -S "$root" -B "$bench" -G Ninja -DTW_SANITIZE=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
   cmake --build "$bench" -j "$(nproc)" --target peer_bench twparams >/dev/null

@@ -1,8 +1,10 @@
 #!/bin/bash
-# Installs what the builds and tests need on a Debian 12 machine (as root), only what is missing.
+# Installs what the builds and tests need on a Debian 12 machine (as root), only what is missing,
+# and the further Debian packages named as arguments (ffmpeg for the speed table and --input):
+# setup.sh [PACKAGE...]
 set -euo pipefail
 packages=(g++ g++-mingw-w64-i686 wine wine32:i386 fonts-liberation xvfb xauth cmake ninja-build
-          googletest libbenchmark-dev imagemagick fonts-dejavu-core x11-apps)
+          googletest libbenchmark-dev imagemagick fonts-dejavu-core x11-apps "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -4,6 +4,15 @@
 //                      [--frames N] [--size WxH] [--in a.bmp[,b.bmp...]] [--name NAME]
 //   StandinHost call --plugin Fl-TWx.prm --selector N [--params FILE] [--host-version N]
 //   StandinHost time --plugin Fl-TWx.prm [--params FILE] [--size WxH] [--repeat N]
+//   StandinHost settings --plugin Fl-TWx.prm [--params FILE] [--host-version N] [--frames N]
+//                        [--size WxH] [--in ...] [--script FILE] [--screenshot OUT.bmp]
+//
+// settings opens the plug-in's settings dialog (selector 1) on the clip, owned by the host's main
+// window, and after OK keeps the record the dialog stored in FILE, so that a following render with
+// the same --params renders what was set. Without --script the user works the dialog; with it a
+// driver thread runs the script's steps (standin/core/DialogScript.h) with a 20 s watchdog.
+// Exit codes: 0 OK, 3 Cancel, 4 the script failed (FILE is left as it was), 6 selector 1
+// returned without a dialog.
 //
 // time renders the middle frame of a three-frame test clip N times (after one untimed render)
 // and prints "render_ms copy_ms host_ms result": the median milliseconds inside xFilter less the
@@ -25,6 +34,7 @@
 
 #include "bench/peer/FrameTiming.h"
 #include "standin/host/ClipHost.h"
+#include "standin/host/SettingsSession.h"
 #include "standin/preminfo/StandinControl.h"
 
 namespace {
@@ -35,7 +45,9 @@ int Usage()
                  "usage: StandinHost render --plugin FILE.prm --out DIR [--params FILE] [--host-version 4|5|6]\n"
                  "                          [--frames N] [--size WxH] [--in a.bmp[,b.bmp...]] [--name NAME]\n"
                  "       StandinHost call --plugin FILE.prm --selector N [--params FILE] [--host-version N]\n"
-                 "       StandinHost time --plugin FILE.prm [--params FILE] [--size WxH] [--repeat N]\n");
+                 "       StandinHost time --plugin FILE.prm [--params FILE] [--size WxH] [--repeat N]\n"
+                 "       StandinHost settings --plugin FILE.prm [--params FILE] [--host-version N] [--frames N]\n"
+                 "                            [--size WxH] [--in ...] [--script FILE] [--screenshot OUT.bmp]\n");
     return 2;
 }
 
@@ -95,7 +107,7 @@ int main(int argc, char** argv)
     if (argc < 2)
         return Usage();
     const std::string command = argv[1];
-    std::string plugin, outDir, paramsPath, inputs, name = "result";
+    std::string plugin, outDir, paramsPath, inputs, name = "result", scriptPath, screenshotPath;
     long hostVersion = 6, frames = 3, width = 720, height = 486, selector = -1, repeat = 15;
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
@@ -113,6 +125,10 @@ int main(int argc, char** argv)
             inputs = v;
         else if (a == "--name")
             name = v;
+        else if (a == "--script")
+            scriptPath = v;
+        else if (a == "--screenshot")
+            screenshotPath = v;
         else if (a == "--host-version") {
             if (!ParseInt(v, 4, 6, hostVersion))
                 return Usage();
@@ -133,8 +149,23 @@ int main(int argc, char** argv)
             return Usage();
     }
     if (plugin.empty() || (command == "render" && outDir.empty()) || (command == "call" && selector < -32768) ||
-        (command != "render" && command != "call" && command != "time"))
+        (command != "render" && command != "call" && command != "time" && command != "settings"))
         return Usage();
+
+    // The script is read before anything is loaded, so that a bad one costs nothing.
+    std::vector<ScriptStep> script;
+    if (!scriptPath.empty()) {
+        std::vector<uint8_t> text;
+        std::string error;
+        if (!ReadFileBytes(scriptPath, text)) {
+            std::fprintf(stderr, "StandinHost: cannot read %s\n", scriptPath.c_str());
+            return 1;
+        }
+        if (!ParseDialogScript(std::string(text.begin(), text.end()), script, error)) {
+            std::fprintf(stderr, "StandinHost: %s: %s\n", scriptPath.c_str(), error.c_str());
+            return 2;
+        }
+    }
 
     ClipHost host;
     std::string error;
@@ -178,7 +209,26 @@ int main(int argc, char** argv)
     }
 
     int exitCode = 0;
-    if (command == "time") {
+    if (command == "settings") {
+        const HostMainWindow mainWindow("Stand-in host - " + plugin);
+        SettingsOptions options;
+        options.script = scriptPath.empty() ? nullptr : &script;
+        options.screenshotPath = screenshotPath;
+        const SettingsOutcome outcome = RunSettings(host, mainWindow.Handle(), options);
+        for (const std::string& note : outcome.notes)
+            std::printf("note: %s\n", note.c_str());
+        if (!outcome.dialogShown) {
+            std::printf("xFilter(1) = %d: no settings dialog was shown\n", int(outcome.result));
+            exitCode = 6;
+        } else if (outcome.failed) {
+            std::fprintf(stderr, "StandinHost: %s\n", outcome.error.c_str());
+            return 4;
+        } else {
+            std::printf("xFilter(1) = %d: %s\n", int(outcome.result),
+                        outcome.result == 0 ? "OK, the record is kept with the clip" : "Cancel");
+            exitCode = outcome.result == 0 ? 0 : 3;
+        }
+    } else if (command == "time") {
         if (clip.size() < 2) {
             std::fprintf(stderr, "StandinHost: time needs a clip of two frames or more\n");
             return Usage();
