@@ -98,7 +98,7 @@ Pixels LoadPixels(HMODULE m, int id)
     return p;
 }
 
-struct BitmapSpec {
+struct ExpectedBitmap {
     int id;
     int width, height, bits;
     int cells;         // tool strips: 14 x 14 cells side by side; else 0
@@ -106,9 +106,9 @@ struct BitmapSpec {
 };
 constexpr uint32_t kNoKey = 0xFFFFFFFF;
 
-std::vector<BitmapSpec> BitmapsOf(const ArtSet& a)
+std::vector<ExpectedBitmap> BitmapsOf(const ArtSet& a)
 {
-    std::vector<BitmapSpec> specs = {
+    std::vector<ExpectedBitmap> bitmaps = {
         {IDB_LOGO, TW_LOGO_WIDTH, TW_LOGO_HEIGHT, 24, 0, TW_KEY_GREY},
         {IDB_TOOLS_COMPACT, TW_TOOL_CELL * TW_TOOLS_COMPACT_CELLS, TW_TOOL_CELL, 4, TW_TOOLS_COMPACT_CELLS, TW_KEY_GREY},
         {IDB_TOOLS_MONITOR, TW_TOOL_CELL * TW_TOOLS_MONITOR_CELLS, TW_TOOL_CELL, 4, TW_TOOLS_MONITOR_CELLS, TW_KEY_GREY},
@@ -117,14 +117,14 @@ std::vector<BitmapSpec> BitmapsOf(const ArtSet& a)
          TW_KEY_GREY},
     };
     if (a.scopes) {
-        specs.push_back({IDB_VS_GRATICULE, TW_GRATICULE_WIDTH, TW_GRATICULE_HEIGHT, 24, 0, 0x000000});
-        specs.push_back({IDB_GAMUT_MARK, TW_GAMUT_MARK_WIDTH, TW_GAMUT_MARK_HEIGHT, 24, 0, TW_KEY_GREY});
+        bitmaps.push_back({IDB_VS_GRATICULE, TW_GRATICULE_WIDTH, TW_GRATICULE_HEIGHT, 24, 0, 0x000000});
+        bitmaps.push_back({IDB_GAMUT_MARK, TW_GAMUT_MARK_WIDTH, TW_GAMUT_MARK_HEIGHT, 24, 0, TW_KEY_GREY});
     }
     if (a.knob)
-        specs.push_back({IDB_KNOB, TW_KNOB_SIZE, TW_KNOB_SIZE, 8, 0, TW_KEY_GREEN});
+        bitmaps.push_back({IDB_KNOB, TW_KNOB_SIZE, TW_KNOB_SIZE, 8, 0, TW_KEY_GREEN});
     if (a.curve)
-        specs.push_back({IDB_CURVE_BACKGROUND, TW_CURVE_WIDTH, TW_CURVE_HEIGHT, 24, 0, kNoKey});
-    return specs;
+        bitmaps.push_back({IDB_CURVE_BACKGROUND, TW_CURVE_WIDTH, TW_CURVE_HEIGHT, 24, 0, kNoKey});
+    return bitmaps;
 }
 
 // Pixels of a rectangle that differ from the key: the amount of picture drawn there.
@@ -152,7 +152,7 @@ TEST_P(EachPlugin, CarriesItsBitmapsAtTheirSizesDepthsAndKeys)
     ASSERT_NE(art, nullptr) << Plugin().key << " has no entry in the table of picture sets";
     DataModule m(PluginFilePath(Plugin().fileName));
     ASSERT_NE(m.get(), nullptr);
-    for (const BitmapSpec& s : BitmapsOf(*art)) {
+    for (const ExpectedBitmap& s : BitmapsOf(*art)) {
         SCOPED_TRACE("bitmap " + std::to_string(s.id));
         const BITMAPINFOHEADER* h = BitmapHeader(m.get(), s.id);
         ASSERT_NE(h, nullptr);
@@ -270,16 +270,16 @@ KindInfo Describe(Kind k)
     return {};
 }
 
-struct ControlSpec {
+struct ExpectedControl {
     int id;
     Kind kind;
     std::string text;
     int x, y, w, h;
 };
 
-std::vector<ControlSpec> AdjustControls()
+std::vector<ExpectedControl> AdjustControls()
 {
-    std::vector<ControlSpec> c = {
+    std::vector<ExpectedControl> c = {
         {IDOK, kDefButton, "OK", 305, 248, 50, 12},
         {IDCANCEL, kButton, "Cancel", 363, 248, 50, 12},
         {IDC_ADJ_MONITOR, kMonitor, "", 285, 14, 93, 75},
@@ -380,8 +380,8 @@ TEST_F(AdjustDialog, TemplateCreatesEveryControlAtItsPlace)
     GetObjectA(reinterpret_cast<HFONT>(SendMessageA(dialog_, WM_GETFONT, 0, 0)), sizeof font, &font);
     EXPECT_STREQ(font.lfFaceName, "Arial");
 
-    const std::vector<ControlSpec> controls = AdjustControls();
-    for (const ControlSpec& s : controls) {
+    const std::vector<ExpectedControl> controls = AdjustControls();
+    for (const ExpectedControl& s : controls) {
         SCOPED_TRACE("control " + std::to_string(s.id));
         HWND item = GetDlgItem(dialog_, s.id);
         ASSERT_NE(item, nullptr);
