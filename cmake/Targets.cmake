@@ -32,7 +32,9 @@ endfunction()
 # tw_plugin(NAME Fl-TWx SOURCES... LIBS...): one .prm plug-in (cross build only). It exports xFilter
 # alone, imports the host services from PREMINFO.DLL by ordinal, and carries the host resources
 # (TYPE, TEXT, FLVS and the PiPL where the filter has one) made by the native twres tool from the
-# filter's record table, plus its own resources/<folder>/plugin.rc.
+# filter's record table, plus its own resources/<folder>/plugin.rc. The resource compiler finds the
+# generated files by name on the include path: the host resources in hostres/<file>, the pictures
+# drawn by twart in art/ (the target tw_art).
 function(tw_plugin target)
   cmake_parse_arguments(T "" "FILE;RESDIR" "SOURCES;LIBS" ${ARGN})
   if(NOT WIN32)
@@ -49,9 +51,12 @@ function(tw_plugin target)
     ${CMAKE_SOURCE_DIR}/host/win32/PluginMain.cpp
     ${CMAKE_SOURCE_DIR}/resources/${T_RESDIR}/plugin.rc
     ${CMAKE_SOURCE_DIR}/host/win32/xfilter.def)
+  # windres reports no included files to the build, so the scripts plugin.rc includes are listed.
+  file(GLOB rc_parts ${CMAKE_SOURCE_DIR}/resources/shared/* ${CMAKE_SOURCE_DIR}/resources/${T_RESDIR}/*)
   set_source_files_properties(${CMAKE_SOURCE_DIR}/resources/${T_RESDIR}/plugin.rc PROPERTIES
-    OBJECT_DEPENDS ${gen}/host_resources.rc)
-  target_include_directories(${target} PRIVATE ${gen})
+    OBJECT_DEPENDS "${gen}/host_resources.rc;${TW_ART_DIR}/art.stamp;${rc_parts}")
+  target_include_directories(${target} PRIVATE ${gen} ${TW_ART_DIR})
+  add_dependencies(${target} tw_art)
   target_link_libraries(${target} PRIVATE tw_plugin_entry tw_ui_win32 ${T_LIBS} premimport)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME ${T_FILE} PREFIX "" SUFFIX ".prm"
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
