@@ -256,7 +256,8 @@ KindInfo Describe(Kind k)
     case kCentre: return {"Static", sType, SS_CENTER | vis};
     case kRight: return {"Static", sType, SS_RIGHT | vis};
     case kValue: return {"Static", sType, SS_LEFTNOWORDWRAP | SS_NOTIFY | vis};
-    case kSunken: return {"Static", sType, SS_SUNKEN | vis};
+    // A picture static: a sunken frame whose inside the dialog draws (a frame type never fills it).
+    case kSunken: return {"Static", sType, SS_BLACKFRAME | SS_SUNKEN | vis};
     case kHidden: return {"Static", sType, SS_SUNKEN | WS_CHILD};
     case kBitmap: return {"Static", sType, SS_BITMAP | vis};
     case kBitmapNotify: return {"Static", sType, SS_BITMAP | SS_NOTIFY | vis};
