@@ -10,7 +10,7 @@
 #include <immintrin.h>
 #endif
 
-#include "filters/compact/ChannelFrames.h"
+#include "filters/shared/ChannelFrames.h"
 #include "filters/shared/VectorCode.h"
 #include "filters/shared/YccFrame.h"
 

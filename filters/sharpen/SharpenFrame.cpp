@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "filters/compact/ChannelFrames.h"
+#include "filters/shared/ChannelFrames.h"
 #include "filters/shared/Convolution.h"
 #include "filters/shared/LumaSse2.h"
 #include "filters/shared/YccFrame.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "filters/sharpen/MixKernel.h"
+#include "filters/shared/MixKernel.h"
 #include "host/PixelMap.h"
 
 // sharpness in hundredths (100 = no change), threshold in percent of full scale, channels 1..8

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "filters/compact/ChannelFrames.h"
+#include "filters/shared/ChannelFrames.h"
 #include "filters/sharpen/SharpenFrame.h"
 
 namespace {

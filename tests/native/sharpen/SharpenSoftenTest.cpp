@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "filters/sharpen/MixKernel.h"
+#include "filters/shared/MixKernel.h"
 #include "filters/sharpen/SharpenFrame.h"
 #include "filters/soften/SoftenFrame.h"
 #include "tests/native/compact/CompactTestFrames.h"

@@ -1,4 +1,4 @@
-#include "filters/compact/ChannelFrames.h"
+#include "filters/shared/ChannelFrames.h"
 
 #include <cstring>
 
