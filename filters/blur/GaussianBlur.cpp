@@ -327,5 +327,7 @@ PassesFunction PassesFor(VectorCode code)
 void GaussianBlurFrame(const PixelMap& source, const PixelMap& destination, int32_t radius, int32_t channels,
                        bool horizontal, bool vertical, VectorCode code)
 {
-    BlurFrame(source, destination, radius, channels, horizontal, vertical, PassesFor(code));
+    PixelMap in = source, out = destination;
+    CommonArea(in, out);
+    BlurFrame(in, out, radius, channels, horizontal, vertical, PassesFor(code));
 }

@@ -118,10 +118,12 @@ inline __m128i MedianOfThreeSse2(__m128i a, __m128i b, __m128i c)
 
 }  // namespace
 
-void RemoveDropoutsPlain(const PixelMap& src, const PixelMap& dst, int32_t windowLines, int32_t whiteSens,
-                         int32_t blackSens)
+void RemoveDropoutsPlain(const PixelMap& source, const PixelMap& destination, int32_t windowLines,
+                         int32_t whiteSens, int32_t blackSens)
 {
-    if (src.width <= 0 || src.height <= 0)
+    PixelMap src = source, dst = destination;
+    CommonArea(src, dst);
+    if (src.Empty())
         return;
     windowLines = std::clamp(windowLines, int32_t(1), kMaxDropoutWindowLines);
     const int32_t half = windowLines / 2;
@@ -140,14 +142,16 @@ void RemoveDropoutsPlain(const PixelMap& src, const PixelMap& dst, int32_t windo
     CopyBorderRows(src, dst, half);
 }
 
-void RemoveDropouts(const PixelMap& src, const PixelMap& dst, int32_t windowLines, int32_t whiteSens,
+void RemoveDropouts(const PixelMap& source, const PixelMap& destination, int32_t windowLines, int32_t whiteSens,
                     int32_t blackSens)
 {
     if (windowLines != 3) {
-        RemoveDropoutsPlain(src, dst, windowLines, whiteSens, blackSens);
+        RemoveDropoutsPlain(source, destination, windowLines, whiteSens, blackSens);
         return;
     }
-    if (src.width <= 0 || src.height <= 0)
+    PixelMap src = source, dst = destination;
+    CommonArea(src, dst);
+    if (src.Empty())
         return;
     // The 3-line window with its rows hoisted and the median from three distances.
     const DropoutLimits limits{PercentToLumaLimit(whiteSens), PercentToLumaLimit(blackSens), GetLumaWeightTable()};

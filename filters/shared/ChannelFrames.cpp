@@ -11,8 +11,10 @@ int32_t ChosenBytes(int32_t channels)
 
 void CopyFrameRows(const PixelMap& source, const PixelMap& destination)
 {
-    for (int32_t y = 0; y < source.height; ++y)
-        std::memcpy(destination.Row(y), source.Row(y), size_t(source.width) * 4);
+    PixelMap in = source, out = destination;
+    CommonArea(in, out);
+    for (int32_t y = 0; y < in.height; ++y)
+        std::memcpy(out.Row(y), in.Row(y), size_t(in.width) * 4);
 }
 
 void FillDestination(const PixelMap& source, const PixelMap& destination, bool ycc)

@@ -11,9 +11,10 @@
 // outside 1..8, which only a damaged record holds, acts as 1 (RGB).
 int32_t ChosenBytes(int32_t channels);
 
-// Copies the source's pixels into the destination row by row (each map with its own stride).
+// Copies the source's pixels into the destination row by row over the area the two have in
+// common (host/PixelMap.h), each map with its own stride.
 void CopyFrameRows(const PixelMap& source, const PixelMap& destination);
 
 // The destination becomes the source's YCbCr form when ycc is set, else a copy of the source.
-// The two maps may differ in row stride.
+// The two maps have the same size and may differ in row stride.
 void FillDestination(const PixelMap& source, const PixelMap& destination, bool ycc);

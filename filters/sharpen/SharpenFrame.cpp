@@ -26,9 +26,13 @@ struct PixMapOver {
 
 }  // namespace
 
-void BlurChosenChannels(const PixelMap& source, const PixelMap& destination, int32_t taps, const int16_t* blur,
-                        const int16_t* identity, int32_t channels, bool horizontal, bool vertical)
+void BlurChosenChannels(const PixelMap& wholeSource, const PixelMap& wholeDestination, int32_t taps,
+                        const int16_t* blur, const int16_t* identity, int32_t channels, bool horizontal, bool vertical)
 {
+    PixelMap source = wholeSource, destination = wholeDestination;
+    CommonArea(source, destination);
+    if (source.Empty())
+        return;
     const int32_t mask = ChosenBytes(channels);
     const bool ycc = channels == kChannelsLuma || channels == kChannelsChroma;
     // The passes and the conversions walk both frames with one row stride. When the two frames
@@ -113,14 +117,19 @@ void SharpenRowAvx2(const uint32_t* s, uint32_t* d, int32_t wide, int32_t sharpn
 
 }  // namespace
 
-void SharpenMixPlain(const PixelMap& source, const PixelMap& destination, int32_t sharpness, int32_t threshold)
+void SharpenMixPlain(const PixelMap& wholeSource, const PixelMap& wholeDestination, int32_t sharpness,
+                     int32_t threshold)
 {
+    PixelMap source = wholeSource, destination = wholeDestination;
+    CommonArea(source, destination);
     SharpenPixelsFrom(source, destination, 0, sharpness, LumaLimit(threshold));
 }
 
-void SharpenMixFast(const PixelMap& source, const PixelMap& destination, int32_t sharpness, int32_t threshold,
-                    VectorCode code)
+void SharpenMixFast(const PixelMap& wholeSource, const PixelMap& wholeDestination, int32_t sharpness,
+                    int32_t threshold, VectorCode code)
 {
+    PixelMap source = wholeSource, destination = wholeDestination;
+    CommonArea(source, destination);
     const int64_t t = LumaLimit(threshold);
 #if defined(__SSE2__)
     if (sharpness < -kMixVectorLimit || sharpness > kMixVectorLimit) {
@@ -168,10 +177,12 @@ void SharpenMixFast(const PixelMap& source, const PixelMap& destination, int32_t
 #endif
 }
 
-void SharpenFrame(const PixelMap& source, const PixelMap& destination, int32_t sharpness, int32_t threshold,
-                  int32_t channels, bool horizontal, bool vertical)
+void SharpenFrame(const PixelMap& wholeSource, const PixelMap& wholeDestination, int32_t sharpness,
+                  int32_t threshold, int32_t channels, bool horizontal, bool vertical)
 {
-    if (source.Empty() || destination.Empty())
+    PixelMap source = wholeSource, destination = wholeDestination;
+    CommonArea(source, destination);
+    if (source.Empty())
         return;
     if (sharpness == 100 || (!horizontal && !vertical)) {
         CopyFrameRows(source, destination);

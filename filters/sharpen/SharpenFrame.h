@@ -9,7 +9,8 @@
 #include "host/PixelMap.h"
 
 // sharpness in hundredths (100 = no change), threshold in percent of full scale, channels 1..8
-// (others act as 1, RGB). The source is only read.
+// (others act as 1, RGB). The source is only read. Every step here works over the area the two
+// maps have in common (host/PixelMap.h).
 void SharpenFrame(const PixelMap& source, const PixelMap& destination, int32_t sharpness, int32_t threshold,
                   int32_t channels, bool horizontal, bool vertical);
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "filters/dropout/DropoutRepair.h"
-#include "tests/native/noise/TestMaps.h"
+#include "tests/native/support/TestPixelMap.h"
 
 namespace {
 
@@ -67,8 +67,8 @@ TEST(RemoveDropouts, ThresholdsOnTheMiddleRow)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        TestMap src(1, {{above}, {c.pixel}, {below}});
-        TestMap dst(1, 3, 0x12345678);
+        TestPixelMap src(1, {{above}, {c.pixel}, {below}});
+        TestPixelMap dst(1, 3, 0x12345678);
         RemoveDropouts(src.View(), dst.View(), 3, c.whiteSens, c.blackSens);
         EXPECT_EQ(dst.At(0, 1), c.repaired ? above : c.pixel) << std::hex << dst.At(0, 1);
         EXPECT_EQ(dst.At(0, 0), above);
@@ -81,14 +81,14 @@ TEST(RemoveDropouts, ThresholdsOnTheMiddleRow)
 TEST(RemoveDropouts, BorderRowsAndStrides)
 {
     const uint32_t a = Px(100, 110, 120), b = Px(102, 112, 122), c = Px(90, 60, 30);  // lumas 109, 110, 65
-    TestMap src(2,
-                {{kWhite, kBlack},
-                 {a, c},
-                 {kWhite, kBlack},
-                 {b, c},
-                 {kBlack, kWhite}},
-                3);
-    TestMap dst(2, 5, 0, 1, 0x01020304);
+    TestPixelMap src(2,
+                     {{kWhite, kBlack},
+                      {a, c},
+                      {kWhite, kBlack},
+                      {b, c},
+                      {kBlack, kWhite}},
+                     {3});
+    TestPixelMap dst(2, 5, 0, {1, 0, 0x01020304});
     DropoutFrame(src.View(), dst.View(), 95, 8);
     const std::vector<std::vector<uint32_t>> expected = {
         {kWhite, kBlack},  // top row copied
@@ -109,9 +109,9 @@ TEST(RemoveDropouts, FramesTooSmallForTheWindow)
     // One or two rows: nothing is filtered, both border copies run, the result is the source.
     for (int32_t height : {1, 2}) {
         SCOPED_TRACE(height);
-        TestMap src(3, height, kWhite);
+        TestPixelMap src(3, height, kWhite);
         src.At(1, 0) = kBlack;
-        TestMap dst(3, height, 0x12345678);
+        TestPixelMap dst(3, height, 0x12345678);
         DropoutFrame(src.View(), dst.View(), 95, 8);
         EXPECT_EQ(dst.Words(), src.Words());
     }
@@ -138,11 +138,11 @@ TEST(RemoveDropouts, MatchesThePlainLoopOnRandomFrames)
                  {8, 9, 100, 0}, {40, 20, -3, 120}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " " << c.whiteSens << "/" << c.blackSens);
-        TestMap src(c.width, c.height, 0, 1);
+        TestPixelMap src(c.width, c.height, 0, {1});
         for (int32_t y = 0; y < c.height; ++y)
             for (int32_t x = 0; x < c.width; ++x)
                 src.At(x, y) = (rng() & 3) != 0 ? palette[rng() % 8] : rng();
-        TestMap fast(c.width, c.height, 0, 2), plain(c.width, c.height, 0, 2);
+        TestPixelMap fast(c.width, c.height, 0, {2}), plain(c.width, c.height, 0, {2});
         RemoveDropouts(src.View(), fast.View(), 3, c.whiteSens, c.blackSens);
         RemoveDropoutsPlain(src.View(), plain.View(), 3, c.whiteSens, c.blackSens);
         EXPECT_EQ(fast.Words(), plain.Words());

@@ -7,38 +7,17 @@
 #include <vector>
 
 #include "filters/shared/Convolution.h"
+#include "tests/native/support/TestPixelMap.h"
 
 namespace {
 
-// A host map over its own pixels, with `pad` spare pixels at the end of every stored row.
-class TestMap {
-public:
-    TestMap(int32_t width, int32_t height, int32_t pad = 0)
-        : width_(width), height_(height), stride_(width + pad), pixels_(size_t(std::max(1, stride_ * height)), 0xDEADBEEFu)
-    {
-        pm_.bounds = {0, 0, width, height};
-        pm_.rowBytes = stride_ * 4;
-        pm_.pixels = reinterpret_cast<uint8_t*>(pixels_.data());
-        cell_ = &pm_;
-    }
-    TestMap(const TestMap& o) : TestMap(o.width_, o.height_, o.stride_ - o.width_) { pixels_ = o.pixels_; }
-    TestMap& operator=(const TestMap&) = delete;
-
-    PixMapHandle Handle() { return &cell_; }
-    uint32_t& At(int32_t x, int32_t y) { return ViewOf(&cell_).Row(y)[x]; }
-    const std::vector<uint32_t>& Stored() const { return pixels_; }
-    void Randomise(std::mt19937& rng)
-    {
-        for (uint32_t& p : pixels_)
-            p = static_cast<uint32_t>(rng());
-    }
-
-private:
-    int32_t width_, height_, stride_;
-    std::vector<uint32_t> pixels_;
-    HostPixMap pm_{};
-    HostPixMap* cell_ = nullptr;
-};
+// Fills the picture (not the padding) with random pixels.
+void Randomise(TestPixelMap& map, std::mt19937& rng)
+{
+    for (int32_t y = 0; y < map.Height(); ++y)
+        for (int32_t x = 0; x < map.Width(); ++x)
+            map.At(x, y) = static_cast<uint32_t>(rng());
+}
 
 uint32_t Grey(uint32_t v) { return v * 0x01010101u; }
 
@@ -64,8 +43,8 @@ std::vector<uint32_t> Line(Pass pass, const std::vector<uint32_t>& line, int32_t
                            int32_t offset = 0)
 {
     const int32_t len = int32_t(line.size());
-    TestMap src(pass == Pass::kRows ? len : 1, pass == Pass::kRows ? 1 : len, 3);
-    TestMap dst = src;
+    TestPixelMap src(pass == Pass::kRows ? len : 1, pass == Pass::kRows ? 1 : len, 0, {3});
+    TestPixelMap dst = src;
     for (int32_t i = 0; i < len; ++i)
         (pass == Pass::kRows ? src.At(i, 0) : src.At(0, i)) = line[size_t(i)];
     RunPass(pass, src.Handle(), dst.Handle(), n, kernel, kernel, kernel, kernel, offset);
@@ -119,7 +98,7 @@ TEST(Convolution, HandCheckedLines)
 TEST(Convolution, EachByteHasItsKernel)
 {
     // The skin detail blur: box on the colours, identity on alpha.
-    TestMap src(5, 1), dst(5, 1);
+    TestPixelMap src(5, 1), dst(5, 1);
     const uint32_t in[] = {0x10000000u, 0x20050505u, 0x30000000u, 0x40000000u, 0x50141414u};
     for (int x = 0; x < 5; ++x)
         src.At(x, 0) = in[x];
@@ -135,9 +114,9 @@ TEST(Convolution, InPlaceMatchesSeparateMapsAndPaddingIsUntouched)
 {
     std::mt19937 rng(7);
     for (Pass pass : {Pass::kRows, Pass::kColumns}) {
-        TestMap src(13, 9, 2);
-        src.Randomise(rng);
-        TestMap dst(13, 9, 2), inPlace = src;
+        TestPixelMap src(13, 9, 0, {2});
+        Randomise(src, rng);
+        TestPixelMap dst(13, 9, 0, {2}), inPlace = src;
         RunPass(pass, src.Handle(), dst.Handle(), 7, kHigh7, kIdentity7, kHigh7, kHigh7);
         RunPass(pass, inPlace.Handle(), inPlace.Handle(), 7, kHigh7, kIdentity7, kHigh7, kHigh7);
         for (int y = 0; y < 9; ++y)
@@ -145,8 +124,8 @@ TEST(Convolution, InPlaceMatchesSeparateMapsAndPaddingIsUntouched)
                 ASSERT_EQ(inPlace.At(x, y), dst.At(x, y)) << x << "," << y;
         // The pad pixels of every row are not written.
         for (int y = 0; y < 9; ++y) {
-            EXPECT_EQ(dst.Stored()[size_t(y * 15 + 13)], 0xDEADBEEFu);
-            EXPECT_EQ(inPlace.Stored()[size_t(y * 15 + 14)], src.Stored()[size_t(y * 15 + 14)]);
+            EXPECT_EQ(dst.Words()[size_t(y * 15 + 13)], 0xDEADBEEFu);
+            EXPECT_EQ(inPlace.Words()[size_t(y * 15 + 14)], src.Words()[size_t(y * 15 + 14)]);
         }
     }
 }
@@ -156,12 +135,12 @@ TEST(Convolution, EmptyFramesWriteNothing)
     const Rect32 bounds[] = {{0, 0, 0, 4}, {0, 0, 4, 0}, {5, 0, 1, 4}, {0, 5, 4, 1}};
     for (const Rect32& b : bounds)
         for (Pass pass : {Pass::kRows, Pass::kColumns}) {
-            TestMap src(4, 4), dst(4, 4);
+            TestPixelMap src(4, 4, 0xDEADBEEFu), dst(4, 4, 0xDEADBEEFu);
             HostPixMap pm = **src.Handle();
             pm.bounds = b;
             HostPixMap* cell = &pm;
             RunPass(pass, &cell, dst.Handle(), 5, kBox5, kBox5, kBox5, kBox5);
-            EXPECT_EQ(dst.Stored(), std::vector<uint32_t>(16, 0xDEADBEEFu));
+            EXPECT_EQ(dst.Words(), std::vector<uint32_t>(16, 0xDEADBEEFu));
         }
     ConvolveRows(nullptr, nullptr, 5, kBox5, kBox5, kBox5, kBox5, 0);
     ConvolveColumns(nullptr, nullptr, 5, kBox5, kBox5, kBox5, kBox5, 0);
@@ -232,19 +211,19 @@ TEST(Convolution, VectorCodesMatchThePlainLoop)
         if (round % 10 == 4 && n == 3)
             q[round % 4] = kWide;
         for (Pass pass : {Pass::kRows, Pass::kColumns}) {
-            TestMap src(width, height, int32_t(rng() % 3));
-            src.Randomise(rng);
-            TestMap plain = src, plainInPlace = src;
+            TestPixelMap src(width, height, 0, {int32_t(rng() % 3)});
+            Randomise(src, rng);
+            TestPixelMap plain = src, plainInPlace = src;
             RunPass(pass, src.Handle(), plain.Handle(), n, q[0], q[1], q[2], q[3], 0, VectorCode::kPlainLoop);
             RunPass(pass, plainInPlace.Handle(), plainInPlace.Handle(), n, q[0], q[1], q[2], q[3], 0,
                     VectorCode::kPlainLoop);
             for (VectorCode code : codes) {
-                TestMap fast = src, inPlace = src;
+                TestPixelMap fast = src, inPlace = src;
                 RunPass(pass, src.Handle(), fast.Handle(), n, q[0], q[1], q[2], q[3], 0, code);
                 RunPass(pass, inPlace.Handle(), inPlace.Handle(), n, q[0], q[1], q[2], q[3], 0, code);
-                ASSERT_EQ(fast.Stored(), plain.Stored())
+                ASSERT_EQ(fast.Words(), plain.Words())
                     << "code " << int(code) << ", round " << round << ", " << width << "x" << height << ", taps " << n;
-                ASSERT_EQ(inPlace.Stored(), plainInPlace.Stored()) << "in place, code " << int(code) << ", round " << round;
+                ASSERT_EQ(inPlace.Words(), plainInPlace.Words()) << "in place, code " << int(code) << ", round " << round;
             }
         }
     }

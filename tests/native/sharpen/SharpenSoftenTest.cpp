@@ -8,25 +8,25 @@
 #include "filters/shared/MixKernel.h"
 #include "filters/sharpen/SharpenFrame.h"
 #include "filters/soften/SoftenFrame.h"
-#include "tests/native/compact/CompactTestFrames.h"
+#include "tests/native/support/TestPixelMap.h"
 
 namespace {
 
 uint32_t Grey(int v, uint32_t alpha = 0xFF) { return alpha << 24 | uint32_t(v) * 0x010101u; }
 
-TestFrame Row(const std::vector<uint32_t>& pixels)
+TestPixelMap Row(const std::vector<uint32_t>& pixels)
 {
-    TestFrame f(int32_t(pixels.size()), 1);
+    TestPixelMap f(int32_t(pixels.size()), 1);
     for (size_t x = 0; x < pixels.size(); ++x)
         f.At(int32_t(x), 0) = pixels[x];
     return f;
 }
 
-std::vector<uint32_t> Pixels(const TestFrame& f)
+std::vector<uint32_t> Pixels(const TestPixelMap& f)
 {
     std::vector<uint32_t> v;
-    for (int32_t y = 0; y < f.height; ++y)
-        for (int32_t x = 0; x < f.width; ++x)
+    for (int32_t y = 0; y < f.Height(); ++y)
+        for (int32_t x = 0; x < f.Width(); ++x)
             v.push_back(f.At(x, y));
     return v;
 }
@@ -42,19 +42,19 @@ std::vector<uint32_t> Greys(const std::vector<int>& values)
 std::vector<uint32_t> Sharpened(const std::vector<uint32_t>& row, int32_t sharpness, int32_t threshold,
                                 int32_t channels = 1)
 {
-    const TestFrame src = Row(row);
-    TestFrame dst(src.width, 1, 2);
+    const TestPixelMap src = Row(row);
+    TestPixelMap dst(src.Width(), 1, 0, {2});
     SharpenFrame(src.View(), dst.View(), sharpness, threshold, channels, true, false);
-    EXPECT_TRUE(dst.PaddingIntact());
+    EXPECT_TRUE(dst.GuardIntact());
     return Pixels(dst);
 }
 
 std::vector<uint32_t> Softened(const std::vector<uint32_t>& row, int32_t softness, int32_t range, int32_t channels = 1)
 {
-    const TestFrame src = Row(row);
-    TestFrame dst(src.width, 1, 1);
+    const TestPixelMap src = Row(row);
+    TestPixelMap dst(src.Width(), 1, 0, {1});
     SoftenFrame(src.View(), dst.View(), softness, range, channels, true, false);
-    EXPECT_TRUE(dst.PaddingIntact());
+    EXPECT_TRUE(dst.GuardIntact());
     return Pixels(dst);
 }
 
@@ -132,9 +132,9 @@ TEST(Sharpen, ChannelsAlphaAndCopies)
     EXPECT_EQ(Sharpened(row, 200, 0, 6), row);
     EXPECT_EQ(Sharpened(row, 200, 0, 2), Sharpened(row, 200, 0, 1));
     EXPECT_EQ(Sharpened(row, 200, 0, 0), Sharpened(row, 200, 0, 1)) << "a damaged choice acts as RGB";
-    const TestFrame src = RandomFrame(7, 5, 3);
+    const TestPixelMap src = RandomFrame(7, 5, 3);
     for (int dirs : {0, 3}) {
-        TestFrame dst(7, 5);
+        TestPixelMap dst(7, 5);
         SharpenFrame(src.View(), dst.View(), dirs ? 100 : 250, 0, 2, dirs != 0, dirs != 0);
         EXPECT_TRUE(dst.SamePixels(src)) << dirs;
     }
@@ -145,9 +145,9 @@ TEST(Sharpen, ChannelsAlphaAndCopies)
 // a flat grey 49 comes back from them as 50, 50, 52, and 2 x 49 minus that is 48, 48, 46.
 TEST(Sharpen, DirectionsAndLuma)
 {
-    TestFrame src(5, 5, 0, Grey(40));
+    TestPixelMap src(5, 5, Grey(40));
     src.At(2, 2) = Grey(220);
-    TestFrame both(5, 5), rows(5, 5), columns(5, 5);
+    TestPixelMap both(5, 5), rows(5, 5), columns(5, 5);
     SharpenFrame(src.View(), both.View(), 200, 0, 1, true, true);
     SharpenFrame(src.View(), rows.View(), 200, 0, 1, true, false);
     SharpenFrame(src.View(), columns.View(), 200, 0, 1, false, true);
@@ -163,8 +163,8 @@ TEST(Sharpen, DirectionsAndLuma)
     EXPECT_EQ(both.At(0, 2), Grey(40));
     EXPECT_EQ(both.At(3, 3), Grey(20));
 
-    const TestFrame grey(4, 3, 0, 0x7F313131u);
-    TestFrame luma(4, 3, 1);
+    const TestPixelMap grey(4, 3, 0x7F313131u);
+    TestPixelMap luma(4, 3, 0, {1});
     SharpenFrame(grey.View(), luma.View(), 200, 0, 7, true, true);
     EXPECT_EQ(luma.At(1, 1), 0x7F30302Eu);
 }
@@ -210,9 +210,9 @@ TEST(Soften, ChannelsAlphaAndCopies)
     // RGBA at 1.00 is the blurred frame, all four bytes: red 16, 240, 16 -> 72, 128, 72.
     EXPECT_EQ(Softened(row, 100, 1, 2), (std::vector<uint32_t>{0x3C484038u, 0x78806040u, 0x3C484038u}));
     EXPECT_EQ(Softened(row, 100, 1, -1), Softened(row, 100, 1, 1)) << "a damaged choice acts as RGB";
-    const TestFrame src = RandomFrame(6, 4, 4);
+    const TestPixelMap src = RandomFrame(6, 4, 4);
     for (int32_t softness : {0, -20, 60}) {
-        TestFrame dst(6, 4, 3);
+        TestPixelMap dst(6, 4, 0, {3});
         SoftenFrame(src.View(), dst.View(), softness, 2, 2, softness == 60 ? false : true, false);
         EXPECT_TRUE(dst.SamePixels(src)) << softness;
     }
@@ -222,17 +222,17 @@ TEST(Soften, ChannelsAlphaAndCopies)
 // does at their ends, and flat inside.
 TEST(Soften, LongLines)
 {
-    TestFrame src(2000, 3, 0, Grey(80));
+    TestPixelMap src(2000, 3, Grey(80));
     src.At(1999, 1) = Grey(240);
-    TestFrame dst(2000, 3);
+    TestPixelMap dst(2000, 3);
     SoftenFrame(src.View(), dst.View(), 100, 4, 1, true, true);
     EXPECT_EQ(dst.At(1000, 1), Grey(80));
     // Max range, last pixel: 8 of 15 taps read it (7 past the end repeat it), twice over.
     const int rowBlur = (7 * 80 + 8 * 240) / 15;                // 165 in row 1
     // The column pass at row 0: rows -7..7, all 80 but row 1.
     EXPECT_EQ(dst.At(1999, 0), Grey((14 * 80 + rowBlur) / 15));
-    TestFrame tall(3, 2000, 0, Grey(80));
-    TestFrame tallOut(3, 2000);
+    TestPixelMap tall(3, 2000, Grey(80));
+    TestPixelMap tallOut(3, 2000);
     SharpenFrame(tall.View(), tallOut.View(), 250, 0, 1, false, true);
     EXPECT_TRUE(tallOut.SamePixels(tall));
 }
@@ -251,22 +251,22 @@ TEST(SharpenSoften, FastMixesMatchThePlainLoops)
     uint32_t seed = 50;
     for (int32_t w : widths)
         for (int contents = 0; contents < 2; ++contents) {
-            const TestFrame src = contents ? EdgeFrame(w, 5) : RandomFrame(w, 5, seed++);
-            const TestFrame blurred = contents ? RandomFrame(w, 5, seed++) : EdgeFrame(w, 5);
+            const TestPixelMap src = contents ? EdgeFrame(w, 5) : RandomFrame(w, 5, seed++);
+            const TestPixelMap blurred = contents ? RandomFrame(w, 5, seed++) : EdgeFrame(w, 5);
             for (int32_t k : {-2000000000, -30001, -30000, -150, 0, 1, 50, 99, 101, 250, 1000, 30000, 30001, 2000000000})
                 for (int32_t threshold : {-1000, 0, 20, 100, 101, 1000}) {
                     SCOPED_TRACE(testing::Message() << w << " " << k << " " << threshold);
-                    TestFrame plain = blurred;
+                    TestPixelMap plain = blurred;
                     SharpenMixPlain(src.View(), plain.View(), k, threshold);
-                    TestFrame softPlain = blurred;
+                    TestPixelMap softPlain = blurred;
                     SoftenMixPlain(src.View(), softPlain.View(), k);
                     for (VectorCode code : codes) {
                         SCOPED_TRACE(testing::Message() << "code " << int(code));
-                        TestFrame fast = blurred;
+                        TestPixelMap fast = blurred;
                         SharpenMixFast(src.View(), fast.View(), k, threshold, code);
                         ASSERT_TRUE(fast.SamePixels(plain));
                         if (threshold == 0) {
-                            TestFrame softFast = blurred;
+                            TestPixelMap softFast = blurred;
                             SoftenMixFast(src.View(), softFast.View(), k, code);
                             ASSERT_TRUE(softFast.SamePixels(softPlain));
                         }
