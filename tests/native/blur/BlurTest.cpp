@@ -7,6 +7,7 @@
 
 #include "filters/blur/GaussianBlur.h"
 #include "filters/shared/YccFrame.h"
+#include "tests/native/support/CommonAreaCheck.h"
 #include "tests/native/support/TestPixelMap.h"
 
 namespace {
@@ -268,6 +269,31 @@ TEST(BlurFrame, LumaAndChromaGoThroughYcc)
                 EXPECT_EQ(dst.At(2, 2), 0x80323234u);
             }
         }
+}
+
+// Rows and columns longer than a thousand pixels: the plain loop gives the block passes' bytes.
+TEST(BlurFrame, PlainLoopOnLinesOverAThousandPixels)
+{
+    for (const auto& size : {std::pair<int32_t, int32_t>{1203, 3}, {3, 1203}}) {
+        const TestPixelMap src = RandomFrame(size.first, size.second, 77, {1});
+        TestPixelMap plain(size.first, size.second), fast(size.first, size.second, 0, {2});
+        GaussianBlurFrame(src.View(), plain.View(), 45, 1, true, true, VectorCode::kPlainLoop);
+        GaussianBlurFrame(src.View(), fast.View(), 45, 1, true, true);
+        EXPECT_TRUE(fast.SamePixels(plain)) << size.first << "x" << size.second;
+        EXPECT_FALSE(plain.SamePixels(src));
+    }
+}
+
+// Maps of unequal shape and stride: the common area only, with the plain loop and the block passes,
+// on the RGB bytes and through YCbCr.
+TEST(BlurFrame, CommonAreaOfUnequalMaps)
+{
+    for (VectorCode code : {VectorCode::kPlainLoop, VectorCode::kFastest})
+        for (int32_t channels : {1, 5})
+            CheckCommonArea([&](const PixelMap& s, const PixelMap& d) {
+                GaussianBlurFrame(s, d, 30, channels, true, true, code);
+            });
+    CheckCommonArea([](const PixelMap& s, const PixelMap& d) { GaussianBlurFrame(s, d, 0, 1, true, true); });
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "filters/dropout/DropoutRepair.h"
+#include "tests/native/support/CommonAreaCheck.h"
 #include "tests/native/support/TestPixelMap.h"
 
 namespace {
@@ -147,6 +148,50 @@ TEST(RemoveDropouts, MatchesThePlainLoopOnRandomFrames)
         RemoveDropoutsPlain(src.View(), plain.View(), 3, c.whiteSens, c.blackSens);
         EXPECT_EQ(fast.Words(), plain.Words());
     }
+}
+
+// Maps of unequal shape and stride: the common area only, with the 3-line window's fast loop and
+// the plain loop of a wider window.
+TEST(RemoveDropouts, CommonAreaOfUnequalMaps)
+{
+    for (int32_t lines : {3, 5})
+        for (bool plain : {false, true})
+            CheckCommonArea([&](const PixelMap& s, const PixelMap& d) {
+                (plain ? RemoveDropoutsPlain : RemoveDropouts)(s, d, lines, 60, 40);
+            });
+}
+
+// Ties in every column, among them the columns past the last group of eight (the fast loop's
+// scalar tail): the later pixel of the window wins, as in FindVectorMedian. Window order is the
+// lowest picture row first; all three pixels are dark enough to be repaired.
+TEST(RemoveDropouts, TiesGoToTheLaterPixelInEveryColumn)
+{
+    struct Tie {
+        const char* what;
+        uint32_t below, pixel, above, expected;
+    } ties[] = {
+        // All distances 20, sums 40: the row above wins.
+        {"three-way", Px(10, 0, 0), Px(0, 10, 0), Px(0, 0, 10), Px(0, 0, 10)},
+        // ab 10, ac 25, bc 25: sums 35, 35, 50: the pixel wins over the row below.
+        {"below and pixel", Px(0, 0, 0), Px(10, 0, 0), Px(5, 20, 0), Px(10, 0, 0)},
+        // ab 25, ac 25, bc 10: sums 50, 35, 35: the row above wins over the pixel.
+        {"pixel and above", Px(5, 20, 0), Px(0, 0, 0), Px(10, 0, 0), Px(10, 0, 0)},
+        // ab 25, ac 10, bc 25: sums 35, 50, 35: the row above wins over the row below.
+        {"below and above", Px(0, 0, 0), Px(5, 20, 0), Px(10, 0, 0), Px(10, 0, 0)},
+    };
+    for (const Tie& t : ties)
+        for (int32_t width : {1, 3, 8, 11, 19}) {
+            SCOPED_TRACE(testing::Message() << t.what << ", width " << width);
+            const TestPixelMap src(width, {std::vector<uint32_t>(size_t(width), t.above),
+                                           std::vector<uint32_t>(size_t(width), t.pixel),
+                                           std::vector<uint32_t>(size_t(width), t.below)});
+            for (bool plain : {false, true}) {
+                TestPixelMap dst(width, 3, 0x12345678u);
+                (plain ? RemoveDropoutsPlain : RemoveDropouts)(src.View(), dst.View(), 3, 100, 50);
+                for (int32_t x = 0; x < width; ++x)
+                    ASSERT_EQ(dst.At(x, 1), t.expected) << "column " << x << (plain ? ", plain loop" : "");
+            }
+        }
 }
 
 }  // namespace

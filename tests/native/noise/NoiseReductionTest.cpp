@@ -6,6 +6,7 @@
 #include "filters/noise/NoiseReduction.h"
 #include "filters/shared/LumaSse2.h"
 #include "host/ColorTables.h"
+#include "tests/native/support/CommonAreaCheck.h"
 #include "tests/native/support/TestPixelMap.h"
 
 namespace {
@@ -133,6 +134,22 @@ TEST(ReduceNoiseFrame, MatchesThePlainLoopOnRandomFrames)
         ReduceNoiseFramePlain(src.View(), prev.View(), next.View(), plain.View(), c.levelSens, c.edgeSens);
         EXPECT_EQ(fast.Words(), plain.Words());
     }
+}
+
+// Maps of unequal shape and stride (the neighbours here the source itself): the common area only.
+TEST(ReduceNoiseFrame, CommonAreaOfUnequalMaps)
+{
+    CheckCommonArea([](const PixelMap& s, const PixelMap& d) { ReduceNoiseFrame(s, s, s, d, 100, 0); });
+    CheckCommonArea([](const PixelMap& s, const PixelMap& d) { ReduceNoiseFramePlain(s, s, s, d, 100, 0); });
+    // A neighbour smaller than both: the area all four have.
+    const TestPixelMap src = RandomFrame(9, 6, 3), small = RandomFrame(5, 4, 4);
+    TestPixelMap dst(9, 6, 0x5A5A5A5Au, {1, 32}), expected(5, 4);
+    ReduceNoiseFrame(src.View(), small.View(), src.View(), dst.View(), 100, 0);
+    ReduceNoiseFramePlain(src.View().TopLeft(5, 4), small.View(), src.View().TopLeft(5, 4), expected.View(), 100, 0);
+    EXPECT_TRUE(dst.GuardIntact());
+    for (int32_t y = 0; y < 6; ++y)
+        for (int32_t x = 0; x < 9; ++x)
+            ASSERT_EQ(dst.At(x, y), x < 5 && y < 4 ? expected.At(x, y) : 0x5A5A5A5Au) << x << "," << y;
 }
 
 }  // namespace

@@ -40,14 +40,14 @@ void RunPass(Pass pass, PixMapHandle src, PixMapHandle dst, int32_t n, const int
 // One line through a pass: a row of a len x 1 frame, or a column of a 1 x len frame given top to
 // bottom.
 std::vector<uint32_t> Line(Pass pass, const std::vector<uint32_t>& line, int32_t n, const int16_t* kernel,
-                           int32_t offset = 0)
+                           int32_t offset = 0, VectorCode code = VectorCode::kFastest)
 {
     const int32_t len = int32_t(line.size());
     TestPixelMap src(pass == Pass::kRows ? len : 1, pass == Pass::kRows ? 1 : len, 0, {3});
     TestPixelMap dst = src;
     for (int32_t i = 0; i < len; ++i)
         (pass == Pass::kRows ? src.At(i, 0) : src.At(0, i)) = line[size_t(i)];
-    RunPass(pass, src.Handle(), dst.Handle(), n, kernel, kernel, kernel, kernel, offset);
+    RunPass(pass, src.Handle(), dst.Handle(), n, kernel, kernel, kernel, kernel, offset, code);
     std::vector<uint32_t> out;
     for (int32_t i = 0; i < len; ++i)
         out.push_back(pass == Pass::kRows ? dst.At(i, 0) : dst.At(0, i));
@@ -146,7 +146,8 @@ TEST(Convolution, EmptyFramesWriteNothing)
     ConvolveColumns(nullptr, nullptr, 5, kBox5, kBox5, kBox5, kBox5, 0);
 }
 
-// A ramp along lines longer than the old 1000-pixel line buffer, against the sum written out.
+// A ramp along lines longer than the old 1000-pixel line buffer, against the sum written out, by
+// the plain loop and by every vector code.
 TEST(Convolution, LinesLongerThanAThousandPixels)
 {
     const int16_t kMax15[] = {15, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
@@ -155,11 +156,14 @@ TEST(Convolution, LinesLongerThanAThousandPixels)
         const int16_t* kernel;
     } cases[] = {{996, 5, kBox5}, {986, 15, kMax15}, {1920, 5, kBox5}, {1920, 15, kMax15}, {1081, 7, kHigh7}};
     for (const Case& c : cases)
-        for (Pass pass : {Pass::kRows, Pass::kColumns}) {
+        for (Pass pass : {Pass::kRows, Pass::kColumns})
+        for (VectorCode code : {VectorCode::kPlainLoop, VectorCode::kSse2, VectorCode::kAvx2}) {
+            if (!VectorCodeAvailable(code))
+                continue;
             std::vector<uint32_t> line;
             for (int32_t i = 0; i < c.length; ++i)
                 line.push_back(Grey(uint32_t(i * 7 % 256)));
-            const std::vector<uint32_t> out = Line(pass, line, c.n, c.kernel);
+            const std::vector<uint32_t> out = Line(pass, line, c.n, c.kernel, 0, code);
             const int32_t h = c.n / 2;
             for (int32_t i = 0; i < c.length; ++i) {
                 // Columns run from the bottom of the picture: position i from the top is line
@@ -171,7 +175,8 @@ TEST(Convolution, LinesLongerThanAThousandPixels)
                     at = pass == Pass::kRows ? at : c.length - 1 - at;
                     sum += (line[size_t(at)] & 0xFF) * uint32_t(c.kernel[k + 1]);
                 }
-                ASSERT_EQ(out[size_t(i)], Grey(sum / uint32_t(c.kernel[0]))) << c.length << " taps " << c.n << " at " << i;
+                ASSERT_EQ(out[size_t(i)], Grey(sum / uint32_t(c.kernel[0])))
+                    << c.length << " taps " << c.n << " at " << i << ", code " << int(code);
             }
         }
 }

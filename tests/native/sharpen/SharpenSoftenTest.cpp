@@ -8,6 +8,7 @@
 #include "filters/shared/MixKernel.h"
 #include "filters/sharpen/SharpenFrame.h"
 #include "filters/soften/SoftenFrame.h"
+#include "tests/native/support/CommonAreaCheck.h"
 #include "tests/native/support/TestPixelMap.h"
 
 namespace {
@@ -296,5 +297,22 @@ TEST(SharpenSoften, VectorMixEveryBytePair)
     }
 }
 #endif
+
+// Maps of unequal shape and stride: the common area only, on the RGB bytes and through YCbCr,
+// each direction, and the nothing-to-do copies.
+TEST(SharpenSoften, CommonAreaOfUnequalMaps)
+{
+    for (int32_t channels : {1, 5})
+        for (int32_t dirs = 1; dirs <= 3; ++dirs) {
+            CheckCommonArea([&](const PixelMap& s, const PixelMap& d) {
+                SharpenFrame(s, d, 250, 10, channels, dirs & 1, dirs & 2);
+            });
+            CheckCommonArea([&](const PixelMap& s, const PixelMap& d) {
+                SoftenFrame(s, d, 70, 4, channels, dirs & 1, dirs & 2);
+            });
+        }
+    CheckCommonArea([](const PixelMap& s, const PixelMap& d) { SharpenFrame(s, d, 100, 10, 1, true, true); });
+    CheckCommonArea([](const PixelMap& s, const PixelMap& d) { SoftenFrame(s, d, 0, 1, 1, true, true); });
+}
 
 }  // namespace
