@@ -1,7 +1,6 @@
 #include "filters/shared/ChannelFrames.h"
 
-#include <cstring>
-
+#include "filters/shared/EngineAllocator.h"
 #include "filters/shared/YccFrame.h"
 
 int32_t ChosenBytes(int32_t channels)
@@ -13,8 +12,10 @@ void CopyFrameRows(const PixelMap& source, const PixelMap& destination)
 {
     PixelMap in = source, out = destination;
     CommonArea(in, out);
+    if (in.pixels == out.pixels && in.rowBytes == out.rowBytes)
+        return;  // the map itself
     for (int32_t y = 0; y < in.height; ++y)
-        std::memcpy(out.Row(y), in.Row(y), size_t(in.width) * 4);
+        EngineCopy(in.Row(y), out.Row(y), size_t(in.width) * 4);
 }
 
 void FillDestination(const PixelMap& source, const PixelMap& destination, bool ycc)

@@ -12,7 +12,8 @@
 int32_t ChosenBytes(int32_t channels);
 
 // Copies the source's pixels into the destination row by row over the area the two have in
-// common (host/PixelMap.h), each map with its own stride.
+// common (host/PixelMap.h), each map with its own stride, through the engines' copy
+// (EngineAllocator.h: the host's CopyMemBlock in the plug-ins).
 void CopyFrameRows(const PixelMap& source, const PixelMap& destination);
 
 // The destination becomes the source's YCbCr form when ycc is set, else a copy of the source.

@@ -1,12 +1,13 @@
 #include "filters/shared/Convolution.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 #if defined(__SSE2__)
 #include <immintrin.h>
 #endif
+
+#include "filters/shared/EngineAllocator.h"
 
 namespace {
 
@@ -37,13 +38,9 @@ bool MakePassMaps(PixMapHandle src, PixMapHandle dst, bool columns, PassMaps& ma
     return true;
 }
 
-// A block of `count` pixels, or null when it cannot be had (or would not fit in 31 bits).
-uint32_t* AllocatePixels(int64_t count)
-{
-    if (count <= 0 || count > INT32_MAX / 4)
-        return nullptr;
-    return static_cast<uint32_t*>(std::malloc(static_cast<size_t>(count) * 4));
-}
+// A block of `count` pixels from the engines' allocator, or null when it cannot be had (or would
+// not fit in 31 bits).
+uint32_t* AllocatePixels(int64_t count) { return static_cast<uint32_t*>(EngineAllocate(count, 4)); }
 
 // One output pixel from the n pixels of its window, window(k) for k = 0..n-1: per byte, the sum
 // of byte x tap in 32 bits (wrapping as the unsigned arithmetic does), divided by the kernel's
@@ -99,7 +96,7 @@ void ReferencePass(const PassMaps& maps, bool columns, int32_t n, const Kernels&
             *reinterpret_cast<uint32_t*>(out + i * step) =
                 ConvolvePixel([&](int32_t k) { return buffer[i + k]; }, n, kernels, offset);
     }
-    std::free(buffer);
+    EngineRelease(buffer);
 }
 
 #if defined(__SSE2__)
@@ -348,7 +345,7 @@ bool VectorRows(VectorCode code, const PassMaps& maps, int32_t n, const Kernels&
         FillLine(buffer, reinterpret_cast<const uint8_t*>(MemoryRow(maps.src, r)), 4, width, h);
         combine(in, n, 0, width, MemoryRow(maps.dst, r), v, kernels, offset);
     }
-    std::free(buffer);
+    EngineRelease(buffer);
     return true;
 }
 
@@ -371,7 +368,7 @@ bool VectorColumns(VectorCode code, const PassMaps& maps, int32_t n, const Kerne
             in[k] = ring + int64_t(std::clamp(j - h + k, 0, height - 1) % n) * width;
         combine(in, n, 0, width, MemoryRow(maps.dst, j), v, kernels, offset);
     }
-    std::free(ring);
+    EngineRelease(ring);
     return true;
 }
 #endif

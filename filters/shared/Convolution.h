@@ -14,7 +14,9 @@
 // maps: the destination must have the source's size and layout, and may be the source itself.
 // Rows are lines along memory; a column runs from the first row in memory (the bottom picture row)
 // to the last. A frame with no pixels writes nothing. Lines of any length work: the line buffers
-// are sized from the frame, once per call (a call whose buffers cannot be had writes nothing).
+// are sized from the frame, once per call, and taken from the engines' allocator
+// (EngineAllocator.h); a vector code whose buffer cannot be had leaves the pass to the plain
+// loop, and a call whose plain-loop buffer cannot be had writes nothing.
 #pragma once
 
 #include <cstdint>

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <random>
 #include <vector>
 
 #include "filters/bandwidth/BandwidthRender.h"
 #include "filters/bandwidth/FirDesign.h"
 #include "standin/core/Frame.h"
+#include "tests/native/support/TestAllocator.h"
 
 namespace {
 
@@ -316,6 +318,21 @@ TEST(BandwidthRender, FastConversionsMatchOnEveryColour)
         RenderBandwidthLimit(src.View(), ref.View(), kBinomial, kBinomial, false, false, FirPath::Reference);
         RenderBandwidthLimit(src.View(), fast.View(), kBinomial, kBinomial, false, false, FirPath::Fast);
         ASSERT_TRUE(ref == fast) << "red " << r;
+    }
+}
+
+// The row planes come from the engines' allocator: refused there, the frame is copied unchanged.
+TEST(BandwidthRender, RefusedPlanesCopyTheSource)
+{
+    FirKernel luma{}, chroma{};
+    DesignBandwidthKernels(500, 300, 18000000, luma, chroma);
+    const Frame src = MakeTestFrame(40, 3, 1);
+    for (int32_t refused : {0, 1}) {
+        TestAllocator allocator(std::numeric_limits<int32_t>::max(), refused);
+        Frame dst(40, 3, 0);
+        RenderBandwidthLimit(src.View(), dst.View(), luma, chroma, true, true);
+        EXPECT_TRUE(dst == src) << refused;
+        EXPECT_EQ(allocator.Live(), 0);
     }
 }
 

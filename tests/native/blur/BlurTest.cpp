@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "filters/blur/GaussianBlur.h"
 #include "filters/shared/YccFrame.h"
 #include "tests/native/support/CommonAreaCheck.h"
+#include "tests/native/support/TestAllocator.h"
 #include "tests/native/support/TestPixelMap.h"
 
 namespace {
@@ -294,6 +296,26 @@ TEST(BlurFrame, CommonAreaOfUnequalMaps)
                 GaussianBlurFrame(s, d, 30, channels, true, true, code);
             });
     CheckCommonArea([](const PixelMap& s, const PixelMap& d) { GaussianBlurFrame(s, d, 0, 1, true, true); });
+}
+
+// The line buffers come from the engines' allocator: when any of them is refused, the plain loop
+// and the block passes leave the source's pixels (also after the YCbCr step of Luma), and every
+// block taken is given back.
+TEST(BlurFrame, RefusedBuffersLeaveTheSource)
+{
+    const TestPixelMap src = RandomFrame(13, 9, 8);
+    for (VectorCode code : {VectorCode::kPlainLoop, VectorCode::kFastest})
+        for (int32_t channels : {1, 5})
+            for (int32_t refused : {0, 1, 2}) {
+                SCOPED_TRACE(testing::Message() << "code " << int(code) << ", channels " << channels << ", refused "
+                                                << refused);
+                TestAllocator allocator(std::numeric_limits<int32_t>::max(), refused);
+                TestPixelMap dst(13, 9, 0, {1});
+                GaussianBlurFrame(src.View(), dst.View(), 40, channels, true, true, code);
+                if (refused < allocator.Requests())
+                    EXPECT_TRUE(dst.SamePixels(src));
+                EXPECT_EQ(allocator.Live(), 0);
+            }
 }
 
 }  // namespace

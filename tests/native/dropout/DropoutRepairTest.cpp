@@ -6,6 +6,7 @@
 
 #include "filters/dropout/DropoutRepair.h"
 #include "tests/native/support/CommonAreaCheck.h"
+#include "tests/native/support/TestAllocator.h"
 #include "tests/native/support/TestPixelMap.h"
 
 namespace {
@@ -192,6 +193,19 @@ TEST(RemoveDropouts, TiesGoToTheLaterPixelInEveryColumn)
                     ASSERT_EQ(dst.At(x, 1), t.expected) << "column " << x << (plain ? ", plain loop" : "");
             }
         }
+}
+
+// The border rows go through the engines' copy (the host's CopyMemBlock in the plug-in).
+TEST(RemoveDropouts, BorderRowsThroughTheEnginesCopy)
+{
+    const TestPixelMap src = RandomFrame(5, 7, 10);
+    for (int32_t lines : {3, 5}) {
+        TestAllocator allocator;
+        TestPixelMap dst(5, 7);
+        RemoveDropouts(src.View(), dst.View(), lines, 100, 0);
+        EXPECT_EQ(allocator.Copies(), 2 * (lines / 2)) << lines;
+        EXPECT_TRUE(dst.SamePixels(src)) << "no pixel outside the limits";
+    }
 }
 
 }  // namespace

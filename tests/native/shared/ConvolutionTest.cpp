@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <random>
 #include <vector>
 
 #include "filters/shared/Convolution.h"
+#include "tests/native/support/TestAllocator.h"
 #include "tests/native/support/TestPixelMap.h"
 
 namespace {
@@ -232,6 +234,36 @@ TEST(Convolution, VectorCodesMatchThePlainLoop)
             }
         }
     }
+}
+
+// The line buffers come from the engines' allocator. A vector code whose buffer is refused leaves
+// the pass to the plain loop (the same bytes); when the plain loop's is refused too, nothing is
+// written. Every block taken is given back.
+TEST(Convolution, RefusedBuffers)
+{
+    std::mt19937 rng(5);
+    for (Pass pass : {Pass::kRows, Pass::kColumns})
+        for (VectorCode code : {VectorCode::kPlainLoop, VectorCode::kSse2, VectorCode::kAvx2}) {
+            if (!VectorCodeAvailable(code))
+                continue;
+            SCOPED_TRACE(testing::Message() << (pass == Pass::kRows ? "rows" : "columns") << ", code " << int(code));
+            TestPixelMap src(11, 6, 0, {1});
+            Randomise(src, rng);
+            TestPixelMap expected(11, 6, 0, {1});
+            RunPass(pass, src.Handle(), expected.Handle(), 5, kBox5, kBox5, kIdentity5, kBox5, 0, VectorCode::kPlainLoop);
+            {
+                TestAllocator firstRefused(std::numeric_limits<int32_t>::max(), 0);
+                TestPixelMap dst(11, 6, 0, {1});
+                RunPass(pass, src.Handle(), dst.Handle(), 5, kBox5, kBox5, kIdentity5, kBox5, 0, code);
+                EXPECT_EQ(dst.Words(), code == VectorCode::kPlainLoop ? TestPixelMap(11, 6, 0, {1}).Words() : expected.Words());
+                EXPECT_EQ(firstRefused.Live(), 0);
+            }
+            TestAllocator allRefused(0);
+            TestPixelMap dst(11, 6, 0x33333333u, {1});
+            RunPass(pass, src.Handle(), dst.Handle(), 5, kBox5, kBox5, kIdentity5, kBox5, 0, code);
+            EXPECT_EQ(dst.Words(), TestPixelMap(11, 6, 0x33333333u, {1}).Words());
+            EXPECT_GE(allRefused.Requests(), 1);
+        }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "filters/sharpen/SharpenFrame.h"
 #include "filters/soften/SoftenFrame.h"
 #include "tests/native/support/CommonAreaCheck.h"
+#include "tests/native/support/TestAllocator.h"
 #include "tests/native/support/TestPixelMap.h"
 
 namespace {
@@ -313,6 +314,25 @@ TEST(SharpenSoften, CommonAreaOfUnequalMaps)
         }
     CheckCommonArea([](const PixelMap& s, const PixelMap& d) { SharpenFrame(s, d, 100, 10, 1, true, true); });
     CheckCommonArea([](const PixelMap& s, const PixelMap& d) { SoftenFrame(s, d, 0, 1, 1, true, true); });
+}
+
+// The nothing-to-do copies go through the engines' copy (the host's CopyMemBlock in the plug-ins),
+// one call per row.
+TEST(SharpenSoften, CopiesThroughTheEnginesCopy)
+{
+    const TestPixelMap src = RandomFrame(6, 4, 9);
+    {
+        TestAllocator allocator;
+        TestPixelMap dst(6, 4, 0, {2});
+        SoftenFrame(src.View(), dst.View(), 0, 1, 1, true, true);
+        EXPECT_TRUE(dst.SamePixels(src));
+        EXPECT_EQ(allocator.Copies(), 4);
+    }
+    TestAllocator allocator;
+    TestPixelMap dst(6, 4);
+    SharpenFrame(src.View(), dst.View(), 100, 0, 1, true, true);
+    EXPECT_TRUE(dst.SamePixels(src));
+    EXPECT_EQ(allocator.Copies(), 4);
 }
 
 }  // namespace
