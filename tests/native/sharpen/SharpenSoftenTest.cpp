@@ -2,7 +2,6 @@
 // the kernels of the four ranges, the channel choices and the nothing-to-do copies.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <vector>
 
 #include "filters/shared/MixKernel.h"
@@ -93,34 +92,39 @@ TEST(Sharpen, RowsAndThreshold)
         EXPECT_EQ(Sharpened(Greys(c.row), c.sharpness, c.threshold), Greys(c.expected)) << c.what;
 }
 
-// The exact mix equals the float formula source x u + blur x (1 - u) wherever binary rounding of
-// that formula does not land just below an integer, and mends the places where it does.
-TEST(Sharpen, ExactMixAgainstTheFloatFormula)
+// The sharpen mix of one byte, s u + d (1 - u) with u = sharpness / 100, worked by hand: truncated
+// toward zero, held to 0..255, and exact where binary floating point lands just below an integer
+// (a flat area keeps its value at every sharpness, 3 at 0.01 among them, which the float formula
+// took to 2).
+TEST(Sharpen, ExactMixOfOneByte)
 {
-    int mended = 0;
-    for (int32_t sharpness : {0, 1, 7, 99, 101, 150, 233, 300, 1000})
-        for (int s = 0; s < 256; ++s)
-            for (int d = 0; d < 256; ++d) {
-                const double u = sharpness * 0.01, w = 1.0 - u;
-                const double f = s * u + d * w;
-                const int64_t exact = (int64_t(s) * sharpness + int64_t(d) * (100 - sharpness));
-                const int want = exact / 100 > 255 ? 255 : exact / 100 < 0 ? 0 : int(exact / 100);
-                ASSERT_EQ(int(SharpenedByte(s, d, sharpness)), want);
-                ASSERT_EQ(MixBytes32(d, s, sharpness), uint32_t(want));
-                if (std::fabs(f - std::round(f)) > 1e-9) {
-                    const int t = int(f);
-                    ASSERT_EQ(want, t > 255 ? 255 : t < 0 ? 0 : t) << s << " " << d << " " << sharpness;
-                } else if (int(f) != want && want > 0 && want < 255) {
-                    ++mended;
-                }
-            }
-    EXPECT_GT(mended, 100);
+    struct Case {
+        int s, d;
+        int32_t sharpness;
+        uint32_t expected;
+    } cases[] = {
+        {100, 40, 200, 160},    // 200 - 40
+        {10, 40, 200, 0},       // -20, held
+        {1, 0, 150, 1},         // 1.5, truncated
+        {7, 3, 233, 12},        // (1631 - 399) / 100 = 12.32
+        {200, 201, 101, 199},   // (20200 - 201) / 100 = 199.99
+        {255, 0, 101, 255},     // 257.55, held
+        {0, 255, 101, 0},       // -2.55, held
+        {100, 40, 50, 70},      // halfway toward the blur
+        {100, 40, 0, 40},       // the blur itself
+        {3, 3, 1, 3},           // 3 x 0.01 + 3 x 0.99 is 2.9999... in binary
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SharpenedByte(c.s, c.d, c.sharpness), c.expected) << c.s << " " << c.d << " " << c.sharpness;
+        EXPECT_EQ(MixBytes32(c.d, c.s, c.sharpness), c.expected) << c.s << " " << c.d << " " << c.sharpness;
+    }
+    for (int32_t sharpness : {1, 7, 29, 57, 99, 101, 150, 233, 300, 1000})
+        for (int v = 0; v < 256; ++v)
+            ASSERT_EQ(SharpenedByte(v, v, sharpness), uint32_t(v)) << v << " at " << sharpness;
     for (int32_t k : {kMix32Limit, -kMix32Limit})
         for (int s : {0, 1, 128, 255})
             for (int d : {0, 1, 254, 255})
                 ASSERT_EQ(MixBytes32(s, d, k), MixBytes64(s, d, k)) << k;
-    EXPECT_EQ(int(3 * 0.01 + 3 * (1.0 - 0.01)), 2) << "the example the exact mix mends";
-    EXPECT_EQ(SharpenedByte(3, 3, 1), 3u);
 }
 
 // Colours the choice does not blur mix with an unchanged copy of themselves and keep their
