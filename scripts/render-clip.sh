@@ -10,13 +10,9 @@ out=$root/out
 rm -rf "$out"
 mkdir -p "$out"
 rows=()
-while read -r key file state; do
+while read -r key file; do
   dir=$out/$file
   mkdir -p "$dir"
-  if [ "$state" != renders ]; then
-    echo "$file: not rendering yet"
-    continue
-  fi
   args=()
   if [ -f "$root/scripts/showcase/$key.args" ]; then
     mapfile -t args < <(grep -v '^\s*$' "$root/scripts/showcase/$key.args")

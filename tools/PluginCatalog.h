@@ -9,7 +9,6 @@ struct PluginInfo {
     const char* fileName;   // "Fl-TWAdjust"
     const char* menuName;   // "TW Adjust"
     const RecordLayout* record;  // null until the filter's record exists
-    bool renders;           // the plug-in's render road is built
 };
 
 // Defined in each filter's folder (filters/<name>/Catalog.cpp).
