@@ -1,7 +1,9 @@
 #include "filters/shared/ChannelFrames.h"
 
+#include "filters/shared/Convolution.h"
 #include "filters/shared/EngineAllocator.h"
 #include "filters/shared/YccFrame.h"
+#include "host/HostRecords.h"
 
 int32_t ChosenBytes(int32_t channels)
 {
@@ -29,4 +31,53 @@ void FillDestination(const PixelMap& source, const PixelMap& destination, bool y
     if (ycc)
         ConvertFrameToYcc(destination.pixels, destination.pixels, destination.width, destination.height,
                           destination.rowBytes);
+}
+
+namespace {
+
+// A host PixMap over a view, for the convolution passes, which take PixMap handles.
+struct PixMapOver {
+    HostPixMap map;
+    HostPixMap* cell;
+    explicit PixMapOver(const PixelMap& m) : map(), cell(&map)
+    {
+        map.bounds = {0, 0, m.width, m.height};
+        map.rowBytes = m.rowBytes;
+        map.pixels = m.pixels;
+    }
+    PixMapHandle Handle() { return &cell; }
+};
+
+}  // namespace
+
+void BlurChosenChannels(const PixelMap& wholeSource, const PixelMap& wholeDestination, int32_t taps,
+                        const int16_t* blur, const int16_t* identity, int32_t channels, bool horizontal, bool vertical)
+{
+    PixelMap source = wholeSource, destination = wholeDestination;
+    CommonArea(source, destination);
+    if (source.Empty())
+        return;
+    const int32_t mask = ChosenBytes(channels);
+    const bool ycc = channels == kChannelsLuma || channels == kChannelsChroma;
+    // The passes and the conversions walk both frames with one row stride. When the two frames
+    // differ in it, the destination is made a copy of the source first and worked on in place.
+    const bool inPlace = ycc || source.rowBytes != destination.rowBytes;
+    if (inPlace)
+        FillDestination(source, destination, ycc);
+    PixMapOver in(inPlace ? destination : source), out(destination);
+    // Kernels by byte: alpha (8), red (4), green (2), blue (1).
+    const int16_t* alpha = mask & 8 ? blur : identity;
+    const int16_t* red = mask & 4 ? blur : identity;
+    const int16_t* green = mask & 2 ? blur : identity;
+    const int16_t* blue = mask & 1 ? blur : identity;
+    if (horizontal && vertical) {
+        ConvolveRows(in.Handle(), out.Handle(), taps, alpha, red, green, blue, 0);
+        ConvolveColumns(out.Handle(), out.Handle(), taps, alpha, red, green, blue, 0);
+    } else if (horizontal) {
+        ConvolveRows(in.Handle(), out.Handle(), taps, alpha, red, green, blue, 0);
+    } else if (vertical) {
+        ConvolveColumns(in.Handle(), out.Handle(), taps, alpha, red, green, blue, 0);
+    }
+    if (ycc)
+        ConvertFrameFromYcc(destination.pixels, destination.width, destination.height, destination.rowBytes);
 }

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "filters/shared/ChannelFrames.h"
-#include "filters/sharpen/SharpenFrame.h"
+#include "filters/shared/MixKernel.h"
 
 namespace {
 
