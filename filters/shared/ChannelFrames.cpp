@@ -33,30 +33,13 @@ void FillDestination(const PixelMap& source, const PixelMap& destination, bool y
                           destination.rowBytes);
 }
 
-namespace {
-
-// A host PixMap over a view, for the convolution passes, which take PixMap handles.
-struct PixMapOver {
-    HostPixMap map;
-    HostPixMap* cell;
-    explicit PixMapOver(const PixelMap& m) : map(), cell(&map)
-    {
-        map.bounds = {0, 0, m.width, m.height};
-        map.rowBytes = m.rowBytes;
-        map.pixels = m.pixels;
-    }
-    PixMapHandle Handle() { return &cell; }
-};
-
-}  // namespace
-
-void BlurChosenChannels(const PixelMap& wholeSource, const PixelMap& wholeDestination, int32_t taps,
+bool BlurChosenChannels(const PixelMap& wholeSource, const PixelMap& wholeDestination, int32_t taps,
                         const int16_t* blur, const int16_t* identity, int32_t channels, bool horizontal, bool vertical)
 {
     PixelMap source = wholeSource, destination = wholeDestination;
     CommonArea(source, destination);
     if (source.Empty())
-        return;
+        return true;
     const int32_t mask = ChosenBytes(channels);
     const bool ycc = channels == kChannelsLuma || channels == kChannelsChroma;
     // The passes and the conversions walk both frames with one row stride. When the two frames
@@ -70,14 +53,22 @@ void BlurChosenChannels(const PixelMap& wholeSource, const PixelMap& wholeDestin
     const int16_t* red = mask & 4 ? blur : identity;
     const int16_t* green = mask & 2 ? blur : identity;
     const int16_t* blue = mask & 1 ? blur : identity;
+    bool done = true;
     if (horizontal && vertical) {
-        ConvolveRows(in.Handle(), out.Handle(), taps, alpha, red, green, blue, 0);
-        ConvolveColumns(out.Handle(), out.Handle(), taps, alpha, red, green, blue, 0);
+        done = ConvolveRows(in.Handle(), out.Handle(), taps, alpha, red, green, blue, 0) &&
+               ConvolveColumns(out.Handle(), out.Handle(), taps, alpha, red, green, blue, 0);
     } else if (horizontal) {
-        ConvolveRows(in.Handle(), out.Handle(), taps, alpha, red, green, blue, 0);
+        done = ConvolveRows(in.Handle(), out.Handle(), taps, alpha, red, green, blue, 0);
     } else if (vertical) {
-        ConvolveColumns(in.Handle(), out.Handle(), taps, alpha, red, green, blue, 0);
+        done = ConvolveColumns(in.Handle(), out.Handle(), taps, alpha, red, green, blue, 0);
+    }
+    if (!done) {
+        // No line buffers to be had: the destination becomes the source, which every mix of it
+        // with the source leaves as it is.
+        CopyFrameRows(source, destination);
+        return false;
     }
     if (ycc)
         ConvertFrameFromYcc(destination.pixels, destination.width, destination.height, destination.rowBytes);
+    return true;
 }

@@ -23,6 +23,8 @@ void FillDestination(const PixelMap& source, const PixelMap& destination, bool y
 // The blur step that sharpen and soften share: the bytes the channel choice selects are
 // convolved with `blur`, the others with `identity` (both `taps` long, divisor first), along the
 // rows, the columns or both (rows into the destination, then the columns in place). Luma and
-// Chroma run on the frame's YCbCr form and come back to RGB.
-void BlurChosenChannels(const PixelMap& source, const PixelMap& destination, int32_t taps, const int16_t* blur,
+// Chroma run on the frame's YCbCr form and come back to RGB. Over the area the two maps have in
+// common. When the passes' line buffers cannot be had, the destination becomes a copy of the
+// source and the result is false.
+bool BlurChosenChannels(const PixelMap& source, const PixelMap& destination, int32_t taps, const int16_t* blur,
                         const int16_t* identity, int32_t channels, bool horizontal, bool vertical);

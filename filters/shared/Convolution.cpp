@@ -76,14 +76,14 @@ void FillLine(uint32_t* buffer, const uint8_t* first, ptrdiff_t step, int32_t le
 
 int32_t HalfWidth(int32_t taps) { return taps > 0 ? taps / 2 : 0; }
 
-void ReferencePass(const PassMaps& maps, bool columns, int32_t n, const Kernels& kernels, uint32_t offset)
+bool ReferencePass(const PassMaps& maps, bool columns, int32_t n, const Kernels& kernels, uint32_t offset)
 {
     const int32_t h = HalfWidth(n);
     const int32_t length = columns ? maps.src.height : maps.src.width;
     const int32_t lines = columns ? maps.src.width : maps.src.height;
     uint32_t* buffer = AllocatePixels(int64_t(length) + 2 * h);
     if (buffer == nullptr)
-        return;
+        return false;
     // A row's pixels are 4 bytes apart; a column's pixels one (rounded) stride apart, starting in
     // the first row in memory.
     const ptrdiff_t step = columns ? maps.src.rowBytes : 4;
@@ -97,6 +97,7 @@ void ReferencePass(const PassMaps& maps, bool columns, int32_t n, const Kernels&
                 ConvolvePixel([&](int32_t k) { return buffer[i + k]; }, n, kernels, offset);
     }
     EngineRelease(buffer);
+    return true;
 }
 
 #if defined(__SSE2__)
@@ -373,12 +374,12 @@ bool VectorColumns(VectorCode code, const PassMaps& maps, int32_t n, const Kerne
 }
 #endif
 
-void Convolve(VectorCode code, PixMapHandle src, PixMapHandle dst, bool columns, int32_t n,
+bool Convolve(VectorCode code, PixMapHandle src, PixMapHandle dst, bool columns, int32_t n,
               const Kernels& kernels, int32_t offset)
 {
     PassMaps maps;
     if (!MakePassMaps(src, dst, columns, maps))
-        return;
+        return true;  // nothing to do
     code = ResolveVectorCode(code);
 #if defined(__SSE2__)
     VectorKernels v;
@@ -386,35 +387,35 @@ void Convolve(VectorCode code, PixMapHandle src, PixMapHandle dst, bool columns,
         PrepareVectorKernels(n, kernels, offset, v)) {
         if (columns ? VectorColumns(code, maps, n, kernels, v, uint32_t(offset))
                     : VectorRows(code, maps, n, kernels, v, uint32_t(offset)))
-            return;
+            return true;
     }
 #endif
-    ReferencePass(maps, columns, n, kernels, uint32_t(offset));
+    return ReferencePass(maps, columns, n, kernels, uint32_t(offset));
 }
 
 }  // namespace
 
-void ConvolveRowsUsing(VectorCode code, PixMapHandle src, PixMapHandle dst, int32_t taps, ConvolutionKernel alpha,
+bool ConvolveRowsUsing(VectorCode code, PixMapHandle src, PixMapHandle dst, int32_t taps, ConvolutionKernel alpha,
                        ConvolutionKernel red, ConvolutionKernel green, ConvolutionKernel blue, int32_t offset)
 {
-    Convolve(code, src, dst, false, taps, Kernels{{blue, green, red, alpha}}, offset);
+    return Convolve(code, src, dst, false, taps, Kernels{{blue, green, red, alpha}}, offset);
 }
 
-void ConvolveColumnsUsing(VectorCode code, PixMapHandle src, PixMapHandle dst, int32_t taps,
+bool ConvolveColumnsUsing(VectorCode code, PixMapHandle src, PixMapHandle dst, int32_t taps,
                           ConvolutionKernel alpha, ConvolutionKernel red, ConvolutionKernel green,
                           ConvolutionKernel blue, int32_t offset)
 {
-    Convolve(code, src, dst, true, taps, Kernels{{blue, green, red, alpha}}, offset);
+    return Convolve(code, src, dst, true, taps, Kernels{{blue, green, red, alpha}}, offset);
 }
 
-void ConvolveRows(PixMapHandle src, PixMapHandle dst, int32_t taps, ConvolutionKernel alpha, ConvolutionKernel red,
+bool ConvolveRows(PixMapHandle src, PixMapHandle dst, int32_t taps, ConvolutionKernel alpha, ConvolutionKernel red,
                   ConvolutionKernel green, ConvolutionKernel blue, int32_t offset)
 {
-    ConvolveRowsUsing(VectorCode::kFastest, src, dst, taps, alpha, red, green, blue, offset);
+    return ConvolveRowsUsing(VectorCode::kFastest, src, dst, taps, alpha, red, green, blue, offset);
 }
 
-void ConvolveColumns(PixMapHandle src, PixMapHandle dst, int32_t taps, ConvolutionKernel alpha,
+bool ConvolveColumns(PixMapHandle src, PixMapHandle dst, int32_t taps, ConvolutionKernel alpha,
                      ConvolutionKernel red, ConvolutionKernel green, ConvolutionKernel blue, int32_t offset)
 {
-    ConvolveColumnsUsing(VectorCode::kFastest, src, dst, taps, alpha, red, green, blue, offset);
+    return ConvolveColumnsUsing(VectorCode::kFastest, src, dst, taps, alpha, red, green, blue, offset);
 }

@@ -339,4 +339,30 @@ TEST(SharpenSoften, CopiesThroughTheEnginesCopy)
     EXPECT_EQ(allocator.Copies(), 4);
 }
 
+// When the blur's line buffers cannot be had (for both passes, or for the second after the first
+// has run), sharpen and soften leave the source's pixels (the mix of a pixel with itself), also
+// through YCbCr, and give back every block they took.
+TEST(SharpenSoften, RefusedBuffersLeaveTheSource)
+{
+    const TestPixelMap src = RandomFrame(12, 7, 12);
+    for (int32_t channels : {1, 5})
+        for (int32_t refusedFrom : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "channels " << channels << ", refused from " << refusedFrom);
+            {
+                TestAllocator allocator(refusedFrom);
+                TestPixelMap dst(12, 7, 0, {1});
+                SharpenFrame(src.View(), dst.View(), 250, 0, channels, true, true);
+                EXPECT_TRUE(dst.SamePixels(src));
+                EXPECT_EQ(allocator.Live(), 0);
+                EXPECT_GT(allocator.Requests(), refusedFrom);
+            }
+            TestAllocator allocator(refusedFrom);
+            TestPixelMap dst(12, 7);
+            SoftenFrame(src.View(), dst.View(), 70, 3, channels, true, true);
+            EXPECT_TRUE(dst.SamePixels(src));
+            EXPECT_EQ(allocator.Live(), 0);
+            EXPECT_GT(allocator.Requests(), refusedFrom);
+        }
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include "filters/skindetail/SkinDetailParams.h"
 #include "host/ColorTables.h"
 #include "standin/core/Frame.h"
+#include "tests/native/support/TestAllocator.h"
 #include "tests/native/gamut/RecordFixture.h"
 
 namespace skindetail {
@@ -373,6 +374,29 @@ TEST(SkinDetailFrame, BlurInPlaceAndMapsOfOtherSizes)
     EXPECT_EQ(wideOut.At(0, 0), Pixel(176, 128, 155, 0x40));
     EXPECT_EQ(wideOut.At(1499, 0), Pixel(176, 128, 155, 0x40));
     EXPECT_EQ(wideOut.At(700, 0), kBlue);
+}
+
+// When the blur's line buffers cannot be had (for both passes, or for the columns after the rows
+// have run), each mixed pixel is mixed with itself: at detail 50
+// (weights of one half, exact in binary) the frame comes out as the source, and every block taken
+// is given back.
+TEST(SkinDetailFrame, RefusedBuffersMixThePixelsWithThemselves)
+{
+    const Frame src = MakeTestFrame(40, 30, 2);
+    SkinDetailParams p = NewRecord();
+    p.detail = 50;
+    p.width = 90;
+    for (int32_t refusedFrom : {0, 1}) {
+        TestAllocator allocator(refusedFrom);
+        Frame dst(40, 30, 0);
+        SkinDetailFrame(src.View(), dst.View(), p, nullptr, 255, 0, 0);
+        EXPECT_TRUE(dst == src) << refusedFrom;
+        EXPECT_EQ(allocator.Live(), 0);
+        EXPECT_GT(allocator.Requests(), refusedFrom);
+    }
+    Frame blurred(40, 30, 0);
+    SkinDetailFrame(src.View(), blurred.View(), p, nullptr, 255, 0, 0);
+    EXPECT_FALSE(blurred == src) << "the frame has skin tones to mix";
 }
 
 TEST(SkinDetailFrame, SameBytesInBothBuilds)
