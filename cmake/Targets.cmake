@@ -57,7 +57,7 @@ function(tw_plugin target)
     OBJECT_DEPENDS "${gen}/host_resources.rc;${TW_ART_DIR}/art.stamp;${rc_parts}")
   target_include_directories(${target} PRIVATE ${gen} ${TW_ART_DIR})
   add_dependencies(${target} tw_art)
-  target_link_libraries(${target} PRIVATE tw_plugin_entry tw_ui_win32 ${T_LIBS} premimport)
+  target_link_libraries(${target} PRIVATE tw_plugin_entry tw_ui_win32 tw_engine_allocator_host ${T_LIBS} premimport)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME ${T_FILE} PREFIX "" SUFFIX ".prm"
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
   set_property(GLOBAL APPEND PROPERTY TW_PLUGINS ${target})

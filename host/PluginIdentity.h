@@ -10,7 +10,6 @@ struct PluginInfo {
     const char* fileName;   // "Fl-TWAdjust"
     const char* menuName;   // "TW Adjust"
     const RecordLayout* record;  // null until the filter's record exists
-    bool renders;           // the plug-in's render road is built
 };
 
 extern const PluginInfo kAdjustPlugin, kGamutPlugin, kSkinDetailPlugin, kGaussianBlurPlugin,

@@ -44,9 +44,8 @@ fi
 
 # Inside the Wine environment from here on.
 mkdir -p "$data"
-declare -A renders=() files=()
-while read -r key file state; do
-  renders[$key]=$state
+declare -A files=()
+while read -r key file; do
   files[$key]=$file
 done < <("$twparams" --plugins)
 
@@ -102,7 +101,7 @@ for size in "${sizeList[@]}"; do
         result="not built yet"
         if [ "$build" = native ]; then
           out=$("$peer" time "$name" "$record" "$size" "$n" || echo failed)
-        elif [ "${renders[$key]:-}" = renders ]; then
+        elif [ -n "${files[$key]:-}" ]; then
           out=$(cd "$bin" && wine StandinHost.exe time --plugin "${files[$key]}.prm" \
                   --params "$(winepath -w "$record")" --size "$size" --repeat "$n" </dev/null | tr -d '\r' || echo failed)
         else

@@ -111,13 +111,9 @@ fi
 rm -rf "$out"
 mkdir -p "$out"
 rows=() dialogs=0 failed=0
-while read -r key file state; do
+while read -r key file; do
   dir=$out/$file
   mkdir -p "$dir"
-  if [ "$state" != renders ]; then
-    echo "$file: not rendering yet"
-    continue
-  fi
   args=()
   if [ -f "$root/scripts/showcase/$key.args" ]; then
     mapfile -t args < <(grep -v '^\s*$' "$root/scripts/showcase/$key.args")

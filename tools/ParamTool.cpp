@@ -3,7 +3,7 @@
 //
 //   twparams PLUGIN OUTFILE [--from FILE] [--size BYTES] [field=value ...]
 //   twparams PLUGIN --list
-//   twparams --plugins            (key, file name and whether it renders, one plug-in a line)
+//   twparams --plugins            (key and file name, one plug-in a line)
 //
 // --from starts from an existing record instead of a new one; --size writes only the first
 // BYTES bytes (an older, shorter layout). Values are decimal or 0x hexadecimal integers and must
@@ -48,7 +48,7 @@ int main(int argc, char** argv)
         int n = 0;
         const PluginInfo* const* all = AllPlugins(&n);
         for (int i = 0; i < n; ++i)
-            std::printf("%s %s %s\n", all[i]->key, all[i]->fileName, all[i]->renders ? "renders" : "not-rendering-yet");
+            std::printf("%s %s\n", all[i]->key, all[i]->fileName);
         return 0;
     }
     if (argc < 3)

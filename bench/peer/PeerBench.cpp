@@ -11,11 +11,9 @@
 //   peer_bench time ROW RECORD WxH REPEAT        "ours_ms copy_ms": medians over REPEAT renders
 //                                                of frame 1 of the test clip with the record read
 //                                                from RECORD, each followed by a plain copy of the
-//                                                same frame; "not-built" when the row's engine is
-//                                                not in this build yet
+//                                                same frame
 //
-// Each engine is reached through one small adapter over its public portable function; an engine
-// whose header is not in the tree yet has no adapter and its rows report "not-built".
+// Each engine is reached through one small adapter over its public portable function.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -29,35 +27,15 @@
 #include "standin/core/Frame.h"
 #include "standin/core/StandinHeap.h"
 
-// The engines in this build (CMakeLists.txt defines TW_HAVE_x once the engine's sources are in
-// its library; a missing one leaves its rows "not-built").
-#if TW_HAVE_ADJUST
 #include "filters/adjust/AdjustRender.h"
-#endif
-#if TW_HAVE_GAMUT
-#include "filters/gamut/GamutParams.h"
-#endif
-#if TW_HAVE_SKINDETAIL
-#include "filters/skindetail/SkinDetailParams.h"
-#endif
-#if TW_HAVE_BANDWIDTH
 #include "filters/bandwidth/BandwidthInstance.h"
-#endif
-#if TW_HAVE_NOISE
-#include "filters/noise/NoiseRecord.h"
-#endif
-#if TW_HAVE_BLUR
 #include "filters/blur/BlurParams.h"
-#endif
-#if TW_HAVE_SHARPEN
-#include "filters/sharpen/SharpenParams.h"
-#endif
-#if TW_HAVE_SOFTEN
-#include "filters/soften/SoftenParams.h"
-#endif
-#if TW_HAVE_DROPOUT
 #include "filters/dropout/DropoutRecord.h"
-#endif
+#include "filters/gamut/GamutParams.h"
+#include "filters/noise/NoiseRecord.h"
+#include "filters/sharpen/SharpenParams.h"
+#include "filters/skindetail/SkinDetailParams.h"
+#include "filters/soften/SoftenParams.h"
 
 namespace {
 
@@ -72,12 +50,12 @@ struct BenchClip {
     PixelMap previous, current, next;
 };
 
-// Renders clip.current into dst; null where the engine is not built yet.
+// Renders clip.current into dst.
 using RenderFn = void (*)(BenchClip& clip, const PixelMap& dst);
 
 // The compact entry's first step: the stored record read into a local copy of full size, as the
 // filter's upgrade would fill it.
-[[maybe_unused]] std::vector<uint8_t> ReadCompactRecord(const BenchClip& clip, size_t size,
+std::vector<uint8_t> ReadCompactRecord(const BenchClip& clip, size_t size,
                                                         void (*readStored)(const uint8_t*, int32_t, uint8_t*))
 {
     std::vector<uint8_t> record(size);
@@ -95,23 +73,10 @@ void RenderThroughHandle(BenchClip& clip, const PixelMap& dst)
     renderClip(clip.mem, clip.params, clip.current, dst);
 }
 
-#if TW_HAVE_ADJUST
 const RenderFn kAdjust = RenderThroughHandle<adjust::RenderClip>;
-#else
-const RenderFn kAdjust = nullptr;
-#endif
-#if TW_HAVE_GAMUT
 const RenderFn kGamut = RenderThroughHandle<gamut::RenderClip>;
-#else
-const RenderFn kGamut = nullptr;
-#endif
-#if TW_HAVE_SKINDETAIL
 const RenderFn kSkinDetail = RenderThroughHandle<skindetail::RenderClip>;
-#else
-const RenderFn kSkinDetail = nullptr;
-#endif
 
-#if TW_HAVE_BANDWIDTH
 // Host renders filter with the clip's instance block, designed at the first (untimed) render and
 // reused while the record's inputs stay the same.
 void RenderBandwidth(BenchClip& clip, const PixelMap& dst)
@@ -122,36 +87,25 @@ void RenderBandwidth(BenchClip& clip, const PixelMap& dst)
     bandwidth::RenderWithInstance(clip.mem, &clip.instance, p, clip.current, dst);
 }
 const RenderFn kBandwidth = RenderBandwidth;
-#else
-const RenderFn kBandwidth = nullptr;
-#endif
 
-#if TW_HAVE_NOISE
 void RenderNoise(BenchClip& clip, const PixelMap& dst)
 {
     const std::vector<uint8_t> record = ReadCompactRecord(clip, sizeof(NoiseReductionParams), noise::ReadStored);
     noise::RenderFrame(record.data(), clip.current, clip.previous, clip.next, dst);
 }
 const RenderFn kNoise = RenderNoise;
-#else
-const RenderFn kNoise = nullptr;
-#endif
 
-#if TW_HAVE_DROPOUT
 void RenderDropout(BenchClip& clip, const PixelMap& dst)
 {
     const std::vector<uint8_t> record = ReadCompactRecord(clip, sizeof(DropoutParams), dropout::ReadStored);
     dropout::RenderHook(record.data(), clip.current, dst, false);
 }
 const RenderFn kDropout = RenderDropout;
-#else
-const RenderFn kDropout = nullptr;
-#endif
 
 // The compact plug-ins whose render hook takes the record read into its own type.
 template <typename Params, void (*readStored)(const uint8_t*, int32_t, uint8_t*),
           void (*renderHook)(const Params&, const PixelMap&, const PixelMap&, bool)>
-[[maybe_unused]] void RenderCompact(BenchClip& clip, const PixelMap& dst)
+void RenderCompact(BenchClip& clip, const PixelMap& dst)
 {
     Params p;
     readStored(reinterpret_cast<const uint8_t*>(*clip.params), clip.mem.getHandleSize(clip.params),
@@ -159,21 +113,9 @@ template <typename Params, void (*readStored)(const uint8_t*, int32_t, uint8_t*)
     renderHook(p, clip.current, dst, false);
 }
 
-#if TW_HAVE_BLUR
 const RenderFn kBlur = RenderCompact<blur::BlurParams, blur::ReadStored, blur::RenderHook>;
-#else
-const RenderFn kBlur = nullptr;
-#endif
-#if TW_HAVE_SHARPEN
 const RenderFn kSharpen = RenderCompact<sharpen::SharpenParams, sharpen::ReadStored, sharpen::RenderHook>;
-#else
-const RenderFn kSharpen = nullptr;
-#endif
-#if TW_HAVE_SOFTEN
 const RenderFn kSoften = RenderCompact<soften::SoftenParams, soften::ReadStored, soften::RenderHook>;
-#else
-const RenderFn kSoften = nullptr;
-#endif
 
 struct BenchRow {
     const char* name;
@@ -276,10 +218,6 @@ int WriteRaw(const char* path, int32_t width, int32_t height, long frames)
 
 int TimeRow(const BenchRow& row, const char* recordPath, int32_t width, int32_t height, long repeat)
 {
-    if (row.render == nullptr) {
-        std::printf("not-built\n");
-        return 0;
-    }
     std::ifstream in(recordPath, std::ios::binary);
     if (!in) {
         std::fprintf(stderr, "peer_bench: cannot read %s\n", recordPath);

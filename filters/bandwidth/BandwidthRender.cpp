@@ -1,8 +1,8 @@
 #include "filters/bandwidth/BandwidthRender.h"
 
 #include <cstring>
-#include <new>
 
+#include "filters/shared/EngineAllocator.h"
 #include "filters/shared/VectorCode.h"
 #include "filters/shared/YccFrame.h"
 #include "filters/shared/YccTables.h"
@@ -249,13 +249,13 @@ public:
         const int32_t pad = padLuma > padChroma ? padLuma : padChroma;
         planeSize_ = width + 2 * pad;
         const size_t bytes = size_t(planeSize_) * 6 + size_t(width);
-        block_ = new (std::nothrow) uint8_t[bytes];
-        scratch_ = new (std::nothrow) int16_t[size_t(FirScratchSamples(planeSize_))];
+        block_ = static_cast<uint8_t*>(EngineAllocate(int64_t(bytes), 1));
+        scratch_ = static_cast<int16_t*>(EngineAllocate(FirScratchSamples(planeSize_), sizeof(int16_t)));
     }
     ~RowPlanes()
     {
-        delete[] block_;
-        delete[] scratch_;
+        EngineRelease(block_);
+        EngineRelease(scratch_);
     }
     RowPlanes(const RowPlanes&) = delete;
     RowPlanes& operator=(const RowPlanes&) = delete;

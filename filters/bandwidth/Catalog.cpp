@@ -1,5 +1,4 @@
 #include "filters/bandwidth/BandwidthParams.h"
 #include "host/PluginIdentity.h"
 
-const PluginInfo kBandwidthPlugin = {"bandwidth", "Fl-TWBandwidth", "TW Bandwidth Limit", &bandwidth::kBandwidthLayout,
-                                     true};
+const PluginInfo kBandwidthPlugin = {"bandwidth", "Fl-TWBandwidth", "TW Bandwidth Limit", &bandwidth::kBandwidthLayout};

@@ -1,7 +1,6 @@
 #include "filters/bandwidth/FirDesign.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "filters/bandwidth/BandwidthTables.h"
 
@@ -10,10 +9,6 @@ const char kRemezIterationWarning[] = "Reached maximum iteration count. Results 
 namespace {
 
 const double kPi = 3.14159265358979323846;
-
-void* MallocBytes(int32_t bytes) { return std::malloc(size_t(bytes)); }
-void FreeBytes(void* p) { std::free(p); }
-const FirAllocator kMallocAllocator = {MallocBytes, FreeBytes};
 
 // The working arrays of one design, all taken before the exchange starts and released together.
 class RemezWork {
@@ -360,7 +355,7 @@ bool DesignEquirippleFir(double* h, int32_t n, int32_t bandCount, const double* 
     if (gridSize < r + 1)
         return false;
 
-    RemezWork work(allocator != nullptr ? *allocator : kMallocAllocator, r, gridSize);
+    RemezWork work(allocator != nullptr ? *allocator : CurrentEngineAllocator(), r, gridSize);
     if (!work.Complete())
         return false;
 

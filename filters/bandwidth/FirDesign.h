@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "filters/shared/EngineAllocator.h"
+
 #pragma pack(push, 1)
 // A quantised kernel as the record and the instance block store it (108 bytes, little-endian).
 struct FirKernel {
@@ -37,12 +39,9 @@ bool FirKernelUsable(const FirKernel& kernel);
 typedef void (*DesignStatusFn)(const char* text);
 extern const char kRemezIterationWarning[];
 
-// Where the working arrays of one design come from (null: malloc/free). alloc returns null on
-// failure; the design then reports "not converged".
-struct FirAllocator {
-    void* (*alloc)(int32_t bytes);
-    void (*release)(void* p);
-};
+// Where the working arrays of one design come from (null: the engines' allocator in use), through
+// its alloc and release. alloc returns null on failure; the design then reports "not converged".
+using FirAllocator = EngineAllocator;
 
 // The design's inputs as the record gives them, brought into range: luma 500..5750 kHz, chroma
 // 300..3000 kHz, and a sample rate that is not one of the four known ones taken as 13.5 MHz.

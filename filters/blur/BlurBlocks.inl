@@ -263,7 +263,7 @@ void SweepBlock(const DericheCoefficients& k, BlockBuffers& b, const BlockLines 
     constexpr int32_t lanes = kBlockLines * BC;
     const int32_t count = s.count;
     const uint32_t keep = KeptBytes(shift, BC);
-    uint32_t* const kept = b.kept.data();
+    uint32_t* const kept = b.kept.Get();
     // With sixteen vector registers each position is read just ahead of the forward step that
     // first needs it, so that the conversions run beside the recursion's arithmetic; with eight
     // (i686) they would push the recursion's values out of registers, and the whole block is
@@ -372,7 +372,8 @@ void FilterBlock(const DericheCoefficients& k, BlockBuffers& b, const BlockLines
 
 // The two passes over `read` into `destination` (which may be the same frame): rows in blocks of
 // kBlockLines rows, then columns in blocks of kBlockLines columns.
-void BlurPasses(const PixelMap& read, const PixelMap& destination, int32_t mask, const DericheCoefficients& k,
+// False, with nothing written, when the block buffers cannot be had.
+bool BlurPasses(const PixelMap& read, const PixelMap& destination, int32_t mask, const DericheCoefficients& k,
                 bool horizontal, bool vertical)
 {
     int32_t bytes[4];
@@ -382,6 +383,8 @@ void BlurPasses(const PixelMap& read, const PixelMap& destination, int32_t mask,
         shift[c] = 8 * bytes[c];
     const int32_t longest = read.width > read.height ? read.width : read.height;
     BlockBuffers b(longest, kBlockLines * byteCount);
+    if (!b.Ready())
+        return false;
     const uint8_t* in[kBlockLines];
     uint8_t* out[kBlockLines];
     auto block = [&](int32_t count, int32_t lines, ptrdiff_t inStep, ptrdiff_t outStep, bool column) {
@@ -431,4 +434,5 @@ void BlurPasses(const PixelMap& read, const PixelMap& destination, int32_t mask,
             block(read.height, lines, inDown, outDown, true);
         }
     }
+    return true;
 }

@@ -1,4 +1,4 @@
 #include "filters/blur/BlurParams.h"
 #include "host/PluginIdentity.h"
 
-const PluginInfo kGaussianBlurPlugin = {"blur", "Fl-TWGaussianBlur", "TW Gaussian Blur", &blur::kLayout, true};
+const PluginInfo kGaussianBlurPlugin = {"blur", "Fl-TWGaussianBlur", "TW Gaussian Blur", &blur::kLayout};

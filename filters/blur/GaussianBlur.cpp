@@ -3,14 +3,13 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
-#include <new>
-#include <vector>
 
 #if defined(__SSE2__)
 #include <immintrin.h>
 #endif
 
-#include "filters/compact/ChannelFrames.h"
+#include "filters/shared/ChannelFrames.h"
+#include "filters/shared/EngineAllocator.h"
 #include "filters/shared/VectorCode.h"
 #include "filters/shared/YccFrame.h"
 
@@ -176,22 +175,28 @@ const ByteValues kByteValues;
 // The line buffers of one block, 32-byte aligned rows of `lanes` doubles (lanes is a multiple
 // of 4): x holds positions -4..count+7 (the outside samples repeat the end samples; going back,
 // Q(i) replaces x(i + 4)), p holds P(-4)..P(count-1), and kept the bytes of every line pixel
-// that are not filtered.
+// that are not filtered. Taken from the engines' allocator, whose blocks may have any alignment:
+// the doubles start at the first 32-byte boundary of their block. Ready() is false when a block
+// could not be had.
 struct BlockBuffers {
-    std::vector<double> storage;
-    std::vector<uint32_t> kept;
-    double* x;
-    double* p;
+    EngineBuffer<uint8_t> storage;
+    EngineBuffer<uint32_t> kept;
+    double* x = nullptr;
+    double* p = nullptr;
     BlockBuffers(int32_t longest, int32_t maxLanes)
-        : storage(size_t(maxLanes) * (size_t(longest) * 2 + 16) + 4),
-          kept(size_t(longest) * kBlockLines)
+        : storage(int64_t(maxLanes) * (int64_t(longest) * 2 + 16) * int64_t(sizeof(double)) + 32),
+          kept(int64_t(longest) * kBlockLines)
     {
-        double* base = storage.data();
-        while (reinterpret_cast<uintptr_t>(base) % 32 != 0)
-            ++base;
-        x = base;
+        if (!Ready())
+            return;
+        // Zeroed, so that the lanes of a block's missing lines hold plain numbers.
+        std::memset(storage.Get(), 0, size_t(maxLanes) * (size_t(longest) * 2 + 16) * sizeof(double) + 32);
+        std::memset(kept.Get(), 0, size_t(longest) * kBlockLines * sizeof(uint32_t));
+        const uintptr_t at = reinterpret_cast<uintptr_t>(storage.Get());
+        x = reinterpret_cast<double*>(storage.Get() + (32 - at % 32) % 32);
         p = x + size_t(maxLanes) * (size_t(longest) + 12);
     }
+    bool Ready() const { return storage && kept; }
 };
 
 // How many positions ahead a column block asks for its next rows.
@@ -245,10 +250,8 @@ void BlurFrame(const PixelMap& source, const PixelMap& destination, int32_t radi
         FillDestination(source, destination, true);
     const DericheCoefficients k = ComputeDericheCoefficients(BlurSigma(radius));
     const FlushSubnormals flush;
-    try {
-        passes(ycc ? destination : source, destination, mask, k, horizontal, vertical);
-    } catch (const std::bad_alloc&) {
-        // No line buffers to be had (nothing may escape into the host): the source unchanged.
+    if (!passes(ycc ? destination : source, destination, mask, k, horizontal, vertical)) {
+        // No line buffers to be had: the source unchanged.
         CopyFrameRows(source, destination);
         return;
     }
@@ -276,22 +279,30 @@ void FilterLineByte(const DericheCoefficients& k, const uint32_t* line, int32_t 
 
 namespace {
 
-// The plain loop, one line at a time: copy it, filter each selected byte, merge into the destination.
-void ReferencePasses(const PixelMap& read, const PixelMap& destination, int32_t mask, const DericheCoefficients& k,
+// The plain loop, one line at a time: copy it, filter each selected byte, merge into the
+// destination. False, with nothing written, when its line buffers cannot be had.
+bool ReferencePasses(const PixelMap& read, const PixelMap& destination, int32_t mask, const DericheCoefficients& k,
                      bool horizontal, bool vertical)
 {
     const int32_t longest = read.width > read.height ? read.width : read.height;
-    std::vector<uint32_t> lineCopy(static_cast<size_t>(longest));
-    std::vector<double> causal(size_t(longest) * 4), anticausal(size_t(longest) * 4);
+    EngineBuffer<uint32_t> lineBuffer(longest);
+    EngineBuffer<double> causalBuffer(int64_t(longest) * 4), anticausalBuffer(int64_t(longest) * 4);
+    if (!lineBuffer || !causalBuffer || !anticausalBuffer)
+        return false;
+    uint32_t* lineCopy = lineBuffer.Get();
+    double* causal = causalBuffer.Get();
+    double* anticausal = anticausalBuffer.Get();
+    std::memset(causal, 0, size_t(longest) * 4 * sizeof(double));
+    std::memset(anticausal, 0, size_t(longest) * 4 * sizeof(double));
     auto filter = [&](int32_t count) {
         for (int32_t c = 0; c < 4; ++c)
             if (mask >> c & 1)
-                blur_detail::FilterLineByte(k, lineCopy.data(), count, c, causal.data(), anticausal.data());
+                blur_detail::FilterLineByte(k, lineCopy, count, c, causal, anticausal);
     };
     const PixelMap* from = &read;
     if (horizontal) {
         for (int32_t y = 0; y < read.height; ++y) {
-            std::memcpy(lineCopy.data(), from->Row(y), size_t(read.width) * 4);
+            std::memcpy(lineCopy, from->Row(y), size_t(read.width) * 4);
             filter(read.width);
             for (int32_t j = 0; j < read.width; ++j)
                 destination.Row(y)[j] = MergedPixel(&causal[4 * j], &anticausal[4 * j], lineCopy[j], mask);
@@ -307,9 +318,10 @@ void ReferencePasses(const PixelMap& read, const PixelMap& destination, int32_t 
                 destination.Row(y)[x] = MergedPixel(&causal[4 * y], &anticausal[4 * y], lineCopy[y], mask);
         }
     }
+    return true;
 }
 
-using PassesFunction = void (*)(const PixelMap&, const PixelMap&, int32_t, const DericheCoefficients&, bool, bool);
+using PassesFunction = bool (*)(const PixelMap&, const PixelMap&, int32_t, const DericheCoefficients&, bool, bool);
 
 PassesFunction PassesFor(VectorCode code)
 {
@@ -327,5 +339,7 @@ PassesFunction PassesFor(VectorCode code)
 void GaussianBlurFrame(const PixelMap& source, const PixelMap& destination, int32_t radius, int32_t channels,
                        bool horizontal, bool vertical, VectorCode code)
 {
-    BlurFrame(source, destination, radius, channels, horizontal, vertical, PassesFor(code));
+    PixelMap in = source, out = destination;
+    CommonArea(in, out);
+    BlurFrame(in, out, radius, channels, horizontal, vertical, PassesFor(code));
 }

@@ -31,7 +31,7 @@ struct DericheCoefficients {
 double BlurSigma(int32_t radius);
 DericheCoefficients ComputeDericheCoefficients(double sigma);
 
-// Blurs `source` into `destination` (same size). radius in tenths of a pixel (<= 0: a copy),
+// Blurs `source` into `destination` over the area they have in common (host/PixelMap.h). radius in tenths of a pixel (<= 0: a copy),
 // channels 1..8 as the record has it (any other value acts as 1, RGB), and the two directions
 // (neither: a copy). The source is only read. `code`: the plain loop (each line copied, filtered
 // and merged one at a time) is the reference; the SSE2 and AVX2 block passes filter eight lines

@@ -2,4 +2,4 @@
 
 #include "filters/dropout/DropoutRecord.h"
 
-const PluginInfo kDropoutPlugin = {"dropout", "Fl-TWDropout", "TW Dropout", &kDropoutLayout, true};
+const PluginInfo kDropoutPlugin = {"dropout", "Fl-TWDropout", "TW Dropout", &kDropoutLayout};

@@ -1,8 +1,8 @@
 #include "filters/dropout/DropoutRepair.h"
 
 #include <algorithm>
-#include <cstring>
 
+#include "filters/shared/EngineAllocator.h"
 #include "filters/shared/LumaSse2.h"
 #include "host/ColorTables.h"
 
@@ -73,7 +73,8 @@ struct DropoutLimits {
     }
 };
 
-// The top and bottom half rows have no full window: copied unchanged. In a frame of fewer than
+// The top and bottom half rows have no full window: copied unchanged through the engines' copy
+// (the host's CopyMemBlock in the plug-in). In a frame of fewer than
 // 2 * half + 1 rows they cover every row (only rows that exist are copied).
 void CopyBorderRows(const PixelMap& src, const PixelMap& dst, int32_t half)
 {
@@ -81,8 +82,8 @@ void CopyBorderRows(const PixelMap& src, const PixelMap& dst, int32_t half)
     for (int32_t i = 0; i < half; ++i) {
         const int32_t top = std::min(i, src.height - 1);
         const int32_t bottom = std::max(src.height - 1 - i, int32_t(0));
-        std::memcpy(dst.Row(top), src.Row(top), rowBytes);
-        std::memcpy(dst.Row(bottom), src.Row(bottom), rowBytes);
+        EngineCopy(src.Row(top), dst.Row(top), rowBytes);
+        EngineCopy(src.Row(bottom), dst.Row(bottom), rowBytes);
     }
 }
 
@@ -118,10 +119,12 @@ inline __m128i MedianOfThreeSse2(__m128i a, __m128i b, __m128i c)
 
 }  // namespace
 
-void RemoveDropoutsPlain(const PixelMap& src, const PixelMap& dst, int32_t windowLines, int32_t whiteSens,
-                         int32_t blackSens)
+void RemoveDropoutsPlain(const PixelMap& source, const PixelMap& destination, int32_t windowLines,
+                         int32_t whiteSens, int32_t blackSens)
 {
-    if (src.width <= 0 || src.height <= 0)
+    PixelMap src = source, dst = destination;
+    CommonArea(src, dst);
+    if (src.Empty())
         return;
     windowLines = std::clamp(windowLines, int32_t(1), kMaxDropoutWindowLines);
     const int32_t half = windowLines / 2;
@@ -140,14 +143,16 @@ void RemoveDropoutsPlain(const PixelMap& src, const PixelMap& dst, int32_t windo
     CopyBorderRows(src, dst, half);
 }
 
-void RemoveDropouts(const PixelMap& src, const PixelMap& dst, int32_t windowLines, int32_t whiteSens,
+void RemoveDropouts(const PixelMap& source, const PixelMap& destination, int32_t windowLines, int32_t whiteSens,
                     int32_t blackSens)
 {
     if (windowLines != 3) {
-        RemoveDropoutsPlain(src, dst, windowLines, whiteSens, blackSens);
+        RemoveDropoutsPlain(source, destination, windowLines, whiteSens, blackSens);
         return;
     }
-    if (src.width <= 0 || src.height <= 0)
+    PixelMap src = source, dst = destination;
+    CommonArea(src, dst);
+    if (src.Empty())
         return;
     // The 3-line window with its rows hoisted and the median from three distances.
     const DropoutLimits limits{PercentToLumaLimit(whiteSens), PercentToLumaLimit(blackSens), GetLumaWeightTable()};

@@ -14,10 +14,11 @@ constexpr int32_t kMaxDropoutWindowLines = 30;
 // all the others is smallest; on a tie the later position wins. Alpha takes no part.
 int32_t FindVectorMedian(const uint32_t* window, int32_t count);
 
-// Writes the repaired frame into dst (same size as src; each map is walked with its own rowBytes).
+// Writes the repaired frame into dst over the area the two maps have in common (host/PixelMap.h:
+// each walked with its own rowBytes).
 // windowLines is odd, 1..kMaxDropoutWindowLines. whiteSens and blackSens are percentages
 // (0..100): luma above whiteSens * 255 / 100 or below blackSens * 255 / 100 is repaired. The top
-// and bottom windowLines / 2 picture rows are copied unchanged. A frame of width or height 0 does
+// and bottom windowLines / 2 picture rows of that area are copied unchanged. An empty area does
 // nothing.
 void RemoveDropouts(const PixelMap& src, const PixelMap& dst, int32_t windowLines, int32_t whiteSens,
                     int32_t blackSens);

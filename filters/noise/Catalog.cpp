@@ -2,5 +2,4 @@
 
 #include "filters/noise/NoiseRecord.h"
 
-const PluginInfo kNoiseReductionPlugin = {"noise", "Fl-TWNoiseReduction", "TW Noise Reduction", &kNoiseReductionLayout,
-                                          true};
+const PluginInfo kNoiseReductionPlugin = {"noise", "Fl-TWNoiseReduction", "TW Noise Reduction", &kNoiseReductionLayout};

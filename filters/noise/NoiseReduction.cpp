@@ -7,6 +7,14 @@
 
 namespace {
 
+// The four maps cut to the area they all have.
+void CommonArea(PixelMap& src, PixelMap& prev, PixelMap& next, PixelMap& dst)
+{
+    const int32_t w = std::min({src.width, prev.width, next.width, dst.width});
+    const int32_t h = std::min({src.height, prev.height, next.height, dst.height});
+    src = src.TopLeft(w, h), prev = prev.TopLeft(w, h), next = next.TopLeft(w, h), dst = dst.TopLeft(w, h);
+}
+
 // sens * 255 / 100 truncated toward zero, in 64 bits because the record's values are
 // host-adjustable; held to -1..256, which compares with every luma (0..255) and every luma
 // difference's magnitude (0..255) exactly as the unbounded value would.
@@ -121,18 +129,22 @@ int32_t ReduceRowSse2(const NoiseLimits& limits, const uint32_t* s, const uint32
 
 int32_t AbsInt(int32_t value) { return value < 0 ? -value : value; }
 
-void ReduceNoiseFramePlain(const PixelMap& src, const PixelMap& prev, const PixelMap& next, const PixelMap& dst,
-                           int32_t levelSens, int32_t edgeSens)
+void ReduceNoiseFramePlain(const PixelMap& source, const PixelMap& previous, const PixelMap& following,
+                           const PixelMap& destination, int32_t levelSens, int32_t edgeSens)
 {
+    PixelMap src = source, prev = previous, next = following, dst = destination;
+    CommonArea(src, prev, next, dst);
     const NoiseLimits limits(levelSens, edgeSens);
     for (int32_t y = 0; y < src.height; ++y)
         ReduceRowPlain(limits, src.Row(y), prev.Row(y), next.Row(y), dst.Row(y), 0, src.width);
 }
 
-void ReduceNoiseFrame(const PixelMap& src, const PixelMap& prev, const PixelMap& next, const PixelMap& dst,
-                      int32_t levelSens, int32_t edgeSens)
+void ReduceNoiseFrame(const PixelMap& source, const PixelMap& previous, const PixelMap& following,
+                      const PixelMap& destination, int32_t levelSens, int32_t edgeSens)
 {
 #if defined(__SSE2__)
+    PixelMap src = source, prev = previous, next = following, dst = destination;
+    CommonArea(src, prev, next, dst);
     const NoiseLimits limits(levelSens, edgeSens);
     for (int32_t y = 0; y < src.height; ++y) {
         const uint32_t *s = src.Row(y), *p = prev.Row(y), *n = next.Row(y);
@@ -141,6 +153,6 @@ void ReduceNoiseFrame(const PixelMap& src, const PixelMap& prev, const PixelMap&
         ReduceRowPlain(limits, s, p, n, d, done, src.width);
     }
 #else
-    ReduceNoiseFramePlain(src, prev, next, dst, levelSens, edgeSens);
+    ReduceNoiseFramePlain(source, previous, following, destination, levelSens, edgeSens);
 #endif
 }

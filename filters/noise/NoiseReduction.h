@@ -9,8 +9,8 @@
 
 int32_t AbsInt(int32_t value);
 
-// Writes every pixel of dst from src and its two neighbouring frames (all four of the source's
-// size; each map is walked with its own rowBytes; the inputs are only read).
+// Writes every pixel of dst from src and its two neighbouring frames over the area the four maps
+// have in common (host/PixelMap.h: each walked with its own rowBytes; the inputs are only read).
 //   levelSens, 0..100: pixels with luma below levelSens * 255 / 100 are averaged;
 //   edgeSens, 0..100: a neighbour pixel takes part when its luma differs from the pixel's by at
 //   most (100 - edgeSens) * 255 / 100.

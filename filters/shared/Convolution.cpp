@@ -1,12 +1,13 @@
 #include "filters/shared/Convolution.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 #if defined(__SSE2__)
 #include <immintrin.h>
 #endif
+
+#include "filters/shared/EngineAllocator.h"
 
 namespace {
 
@@ -37,13 +38,9 @@ bool MakePassMaps(PixMapHandle src, PixMapHandle dst, bool columns, PassMaps& ma
     return true;
 }
 
-// A block of `count` pixels, or null when it cannot be had (or would not fit in 31 bits).
-uint32_t* AllocatePixels(int64_t count)
-{
-    if (count <= 0 || count > INT32_MAX / 4)
-        return nullptr;
-    return static_cast<uint32_t*>(std::malloc(static_cast<size_t>(count) * 4));
-}
+// A block of `count` pixels from the engines' allocator, or null when it cannot be had (or would
+// not fit in 31 bits).
+uint32_t* AllocatePixels(int64_t count) { return static_cast<uint32_t*>(EngineAllocate(count, 4)); }
 
 // One output pixel from the n pixels of its window, window(k) for k = 0..n-1: per byte, the sum
 // of byte x tap in 32 bits (wrapping as the unsigned arithmetic does), divided by the kernel's
@@ -79,14 +76,14 @@ void FillLine(uint32_t* buffer, const uint8_t* first, ptrdiff_t step, int32_t le
 
 int32_t HalfWidth(int32_t taps) { return taps > 0 ? taps / 2 : 0; }
 
-void ReferencePass(const PassMaps& maps, bool columns, int32_t n, const Kernels& kernels, uint32_t offset)
+bool ReferencePass(const PassMaps& maps, bool columns, int32_t n, const Kernels& kernels, uint32_t offset)
 {
     const int32_t h = HalfWidth(n);
     const int32_t length = columns ? maps.src.height : maps.src.width;
     const int32_t lines = columns ? maps.src.width : maps.src.height;
     uint32_t* buffer = AllocatePixels(int64_t(length) + 2 * h);
     if (buffer == nullptr)
-        return;
+        return false;
     // A row's pixels are 4 bytes apart; a column's pixels one (rounded) stride apart, starting in
     // the first row in memory.
     const ptrdiff_t step = columns ? maps.src.rowBytes : 4;
@@ -99,7 +96,8 @@ void ReferencePass(const PassMaps& maps, bool columns, int32_t n, const Kernels&
             *reinterpret_cast<uint32_t*>(out + i * step) =
                 ConvolvePixel([&](int32_t k) { return buffer[i + k]; }, n, kernels, offset);
     }
-    std::free(buffer);
+    EngineRelease(buffer);
+    return true;
 }
 
 #if defined(__SSE2__)
@@ -348,7 +346,7 @@ bool VectorRows(VectorCode code, const PassMaps& maps, int32_t n, const Kernels&
         FillLine(buffer, reinterpret_cast<const uint8_t*>(MemoryRow(maps.src, r)), 4, width, h);
         combine(in, n, 0, width, MemoryRow(maps.dst, r), v, kernels, offset);
     }
-    std::free(buffer);
+    EngineRelease(buffer);
     return true;
 }
 
@@ -371,17 +369,17 @@ bool VectorColumns(VectorCode code, const PassMaps& maps, int32_t n, const Kerne
             in[k] = ring + int64_t(std::clamp(j - h + k, 0, height - 1) % n) * width;
         combine(in, n, 0, width, MemoryRow(maps.dst, j), v, kernels, offset);
     }
-    std::free(ring);
+    EngineRelease(ring);
     return true;
 }
 #endif
 
-void Convolve(VectorCode code, PixMapHandle src, PixMapHandle dst, bool columns, int32_t n,
+bool Convolve(VectorCode code, PixMapHandle src, PixMapHandle dst, bool columns, int32_t n,
               const Kernels& kernels, int32_t offset)
 {
     PassMaps maps;
     if (!MakePassMaps(src, dst, columns, maps))
-        return;
+        return true;  // nothing to do
     code = ResolveVectorCode(code);
 #if defined(__SSE2__)
     VectorKernels v;
@@ -389,35 +387,35 @@ void Convolve(VectorCode code, PixMapHandle src, PixMapHandle dst, bool columns,
         PrepareVectorKernels(n, kernels, offset, v)) {
         if (columns ? VectorColumns(code, maps, n, kernels, v, uint32_t(offset))
                     : VectorRows(code, maps, n, kernels, v, uint32_t(offset)))
-            return;
+            return true;
     }
 #endif
-    ReferencePass(maps, columns, n, kernels, uint32_t(offset));
+    return ReferencePass(maps, columns, n, kernels, uint32_t(offset));
 }
 
 }  // namespace
 
-void ConvolveRowsUsing(VectorCode code, PixMapHandle src, PixMapHandle dst, int32_t taps, ConvolutionKernel alpha,
+bool ConvolveRowsUsing(VectorCode code, PixMapHandle src, PixMapHandle dst, int32_t taps, ConvolutionKernel alpha,
                        ConvolutionKernel red, ConvolutionKernel green, ConvolutionKernel blue, int32_t offset)
 {
-    Convolve(code, src, dst, false, taps, Kernels{{blue, green, red, alpha}}, offset);
+    return Convolve(code, src, dst, false, taps, Kernels{{blue, green, red, alpha}}, offset);
 }
 
-void ConvolveColumnsUsing(VectorCode code, PixMapHandle src, PixMapHandle dst, int32_t taps,
+bool ConvolveColumnsUsing(VectorCode code, PixMapHandle src, PixMapHandle dst, int32_t taps,
                           ConvolutionKernel alpha, ConvolutionKernel red, ConvolutionKernel green,
                           ConvolutionKernel blue, int32_t offset)
 {
-    Convolve(code, src, dst, true, taps, Kernels{{blue, green, red, alpha}}, offset);
+    return Convolve(code, src, dst, true, taps, Kernels{{blue, green, red, alpha}}, offset);
 }
 
-void ConvolveRows(PixMapHandle src, PixMapHandle dst, int32_t taps, ConvolutionKernel alpha, ConvolutionKernel red,
+bool ConvolveRows(PixMapHandle src, PixMapHandle dst, int32_t taps, ConvolutionKernel alpha, ConvolutionKernel red,
                   ConvolutionKernel green, ConvolutionKernel blue, int32_t offset)
 {
-    ConvolveRowsUsing(VectorCode::kFastest, src, dst, taps, alpha, red, green, blue, offset);
+    return ConvolveRowsUsing(VectorCode::kFastest, src, dst, taps, alpha, red, green, blue, offset);
 }
 
-void ConvolveColumns(PixMapHandle src, PixMapHandle dst, int32_t taps, ConvolutionKernel alpha,
+bool ConvolveColumns(PixMapHandle src, PixMapHandle dst, int32_t taps, ConvolutionKernel alpha,
                      ConvolutionKernel red, ConvolutionKernel green, ConvolutionKernel blue, int32_t offset)
 {
-    ConvolveColumnsUsing(VectorCode::kFastest, src, dst, taps, alpha, red, green, blue, offset);
+    return ConvolveColumnsUsing(VectorCode::kFastest, src, dst, taps, alpha, red, green, blue, offset);
 }

@@ -2,57 +2,10 @@
 
 #include <cstring>
 
-#include "filters/compact/ChannelFrames.h"
-#include "filters/shared/Convolution.h"
+#include "filters/shared/ChannelFrames.h"
 #include "filters/shared/LumaSse2.h"
 #include "filters/shared/YccFrame.h"
 #include "host/ColorTables.h"
-#include "host/HostRecords.h"
-
-namespace {
-
-// A host PixMap over a view, for the convolution passes, which take PixMap handles.
-struct PixMapOver {
-    HostPixMap map;
-    HostPixMap* cell;
-    explicit PixMapOver(const PixelMap& m) : map(), cell(&map)
-    {
-        map.bounds = {0, 0, m.width, m.height};
-        map.rowBytes = m.rowBytes;
-        map.pixels = m.pixels;
-    }
-    PixMapHandle Handle() { return &cell; }
-};
-
-}  // namespace
-
-void BlurChosenChannels(const PixelMap& source, const PixelMap& destination, int32_t taps, const int16_t* blur,
-                        const int16_t* identity, int32_t channels, bool horizontal, bool vertical)
-{
-    const int32_t mask = ChosenBytes(channels);
-    const bool ycc = channels == kChannelsLuma || channels == kChannelsChroma;
-    // The passes and the conversions walk both frames with one row stride. When the two frames
-    // differ in it, the destination is made a copy of the source first and worked on in place.
-    const bool inPlace = ycc || source.rowBytes != destination.rowBytes;
-    if (inPlace)
-        FillDestination(source, destination, ycc);
-    PixMapOver in(inPlace ? destination : source), out(destination);
-    // Kernels by byte: alpha (8), red (4), green (2), blue (1).
-    const int16_t* alpha = mask & 8 ? blur : identity;
-    const int16_t* red = mask & 4 ? blur : identity;
-    const int16_t* green = mask & 2 ? blur : identity;
-    const int16_t* blue = mask & 1 ? blur : identity;
-    if (horizontal && vertical) {
-        ConvolveRows(in.Handle(), out.Handle(), taps, alpha, red, green, blue, 0);
-        ConvolveColumns(out.Handle(), out.Handle(), taps, alpha, red, green, blue, 0);
-    } else if (horizontal) {
-        ConvolveRows(in.Handle(), out.Handle(), taps, alpha, red, green, blue, 0);
-    } else if (vertical) {
-        ConvolveColumns(in.Handle(), out.Handle(), taps, alpha, red, green, blue, 0);
-    }
-    if (ycc)
-        ConvertFrameFromYcc(destination.pixels, destination.width, destination.height, destination.rowBytes);
-}
 
 namespace {
 
@@ -113,14 +66,19 @@ void SharpenRowAvx2(const uint32_t* s, uint32_t* d, int32_t wide, int32_t sharpn
 
 }  // namespace
 
-void SharpenMixPlain(const PixelMap& source, const PixelMap& destination, int32_t sharpness, int32_t threshold)
+void SharpenMixPlain(const PixelMap& wholeSource, const PixelMap& wholeDestination, int32_t sharpness,
+                     int32_t threshold)
 {
+    PixelMap source = wholeSource, destination = wholeDestination;
+    CommonArea(source, destination);
     SharpenPixelsFrom(source, destination, 0, sharpness, LumaLimit(threshold));
 }
 
-void SharpenMixFast(const PixelMap& source, const PixelMap& destination, int32_t sharpness, int32_t threshold,
-                    VectorCode code)
+void SharpenMixFast(const PixelMap& wholeSource, const PixelMap& wholeDestination, int32_t sharpness,
+                    int32_t threshold, VectorCode code)
 {
+    PixelMap source = wholeSource, destination = wholeDestination;
+    CommonArea(source, destination);
     const int64_t t = LumaLimit(threshold);
 #if defined(__SSE2__)
     if (sharpness < -kMixVectorLimit || sharpness > kMixVectorLimit) {
@@ -168,10 +126,12 @@ void SharpenMixFast(const PixelMap& source, const PixelMap& destination, int32_t
 #endif
 }
 
-void SharpenFrame(const PixelMap& source, const PixelMap& destination, int32_t sharpness, int32_t threshold,
-                  int32_t channels, bool horizontal, bool vertical)
+void SharpenFrame(const PixelMap& wholeSource, const PixelMap& wholeDestination, int32_t sharpness,
+                  int32_t threshold, int32_t channels, bool horizontal, bool vertical)
 {
-    if (source.Empty() || destination.Empty())
+    PixelMap source = wholeSource, destination = wholeDestination;
+    CommonArea(source, destination);
+    if (source.Empty())
         return;
     if (sharpness == 100 || (!horizontal && !vertical)) {
         CopyFrameRows(source, destination);

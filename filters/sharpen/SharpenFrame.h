@@ -5,20 +5,14 @@
 
 #include <cstdint>
 
-#include "filters/sharpen/MixKernel.h"
+#include "filters/shared/MixKernel.h"
 #include "host/PixelMap.h"
 
 // sharpness in hundredths (100 = no change), threshold in percent of full scale, channels 1..8
-// (others act as 1, RGB). The source is only read.
+// (others act as 1, RGB). The source is only read. Every step here works over the area the two
+// maps have in common (host/PixelMap.h).
 void SharpenFrame(const PixelMap& source, const PixelMap& destination, int32_t sharpness, int32_t threshold,
                   int32_t channels, bool horizontal, bool vertical);
-
-// The blur step that sharpen and soften share: the bytes the channel choice selects are
-// convolved with `blur`, the others with `identity` (both `taps` long, divisor first), along the
-// rows, the columns or both (rows into the destination, then the columns in place). Luma and
-// Chroma run on the frame's YCbCr form and come back to RGB.
-void BlurChosenChannels(const PixelMap& source, const PixelMap& destination, int32_t taps, const int16_t* blur,
-                        const int16_t* identity, int32_t channels, bool horizontal, bool vertical);
 
 // Sharpen's mix of one colour byte: source s pushed away from the blurred d by the sharpness in
 // hundredths, s u + d (1 - u) with u = sharpness / 100, exactly (integer arithmetic: the same

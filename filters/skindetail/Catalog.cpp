@@ -1,5 +1,4 @@
 #include "filters/skindetail/SkinDetailParams.h"
 #include "host/PluginIdentity.h"
 
-const PluginInfo kSkinDetailPlugin = {"skindetail", "Fl-TWSkinDetail", "TW Skin Detail", &skindetail::kSkinDetailLayout,
-                                      true};
+const PluginInfo kSkinDetailPlugin = {"skindetail", "Fl-TWSkinDetail", "TW Skin Detail", &skindetail::kSkinDetailLayout};

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "filters/shared/ChannelFrames.h"
 #include "filters/shared/Convolution.h"
 #include "filters/skindetail/SaturationTable.h"
 #include "host/ColorTables.h"
@@ -34,44 +35,22 @@ struct Tables {
     int32_t V(int32_t r, int32_t g, int32_t b) const { return terms[768 + r] - terms[1024 + g] - terms[1280 + b]; }
 };
 
-// A host PixMap record over a view, for the convolution passes.
-struct HostView {
-    HostPixMap map{};
-    HostPixMap* cell = &map;
-    explicit HostView(const PixelMap& m)
-    {
-        map.bounds = {0, 0, m.width, m.height};
-        map.rowBytes = m.rowBytes;
-        map.pixels = m.pixels;
-    }
-    PixMapHandle Handle() { return &cell; }
-};
-
 // The 5x5 box blur of the colour channels, with the source's alpha, into the destination. The
 // passes walk both maps with one stride: a destination of another stride gets the source copied
-// in first and is blurred in place.
+// in first and is blurred in place. When the passes' line buffers cannot be had, the destination
+// holds the source, and each mixed pixel comes out as its mix with itself.
 void BoxBlur(const PixelMap& s, const PixelMap& d)
 {
-    HostView src(s), dst(d);
+    PixMapOver src(s), dst(d);
+    bool done;
     if (s.rowBytes == d.rowBytes) {
-        ConvolveRows(src.Handle(), dst.Handle(), 5, kIdentity, kBox, kBox, kBox, 0);
+        done = ConvolveRows(src.Handle(), dst.Handle(), 5, kIdentity, kBox, kBox, kBox, 0);
     } else {
-        for (int32_t y = 0; y < s.height; ++y)
-            std::memcpy(d.Row(y), s.Row(y), size_t(s.width) * 4);
-        ConvolveRows(dst.Handle(), dst.Handle(), 5, kIdentity, kBox, kBox, kBox, 0);
+        CopyFrameRows(s, d);
+        done = ConvolveRows(dst.Handle(), dst.Handle(), 5, kIdentity, kBox, kBox, kBox, 0);
     }
-    ConvolveColumns(dst.Handle(), dst.Handle(), 5, kIdentity, kBox, kBox, kBox, 0);
-}
-
-// A map cut to w x h from its top-left corner, with its own stride.
-PixelMap Crop(const PixelMap& m, int32_t w, int32_t h)
-{
-    PixelMap c = m;
-    c.width = w;
-    c.height = h;
-    if (h > 0)
-        c.pixels = m.RowBytes(h - 1);
-    return c;
+    if (!done || !ConvolveColumns(dst.Handle(), dst.Handle(), 5, kIdentity, kBox, kBox, kBox, 0))
+        CopyFrameRows(s, d);
 }
 
 // The mix weights: blurred and source. A detail of 100 or more leaves the source alone (and no
@@ -155,7 +134,7 @@ void MixFrame(const PixelMap& src, const PixelMap& dst, const MixWeights& mix, P
 {
     const int32_t width = std::min(src.width, dst.width);
     const int32_t height = std::min(src.height, dst.height);
-    const PixelMap s = Crop(src, width, height), d = Crop(dst, width, height);
+    const PixelMap s = src.TopLeft(width, height), d = dst.TopLeft(width, height);
     if (mix.blur)
         BoxBlur(s, d);
     for (int32_t y = 0; y < height; ++y) {

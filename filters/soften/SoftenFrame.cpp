@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "filters/compact/ChannelFrames.h"
-#include "filters/sharpen/SharpenFrame.h"
+#include "filters/shared/ChannelFrames.h"
+#include "filters/shared/MixKernel.h"
 
 namespace {
 
@@ -65,10 +65,12 @@ int32_t SoftenRowAvx2(const uint32_t* s, uint32_t* d, int32_t wide, int32_t soft
 
 }  // namespace
 
-void SoftenFrame(const PixelMap& source, const PixelMap& destination, int32_t softness, int32_t softnessRange,
-                 int32_t channels, bool horizontal, bool vertical)
+void SoftenFrame(const PixelMap& wholeSource, const PixelMap& wholeDestination, int32_t softness,
+                 int32_t softnessRange, int32_t channels, bool horizontal, bool vertical)
 {
-    if (source.Empty() || destination.Empty())
+    PixelMap source = wholeSource, destination = wholeDestination;
+    CommonArea(source, destination);
+    if (source.Empty())
         return;
     if (softness <= 0 || (!horizontal && !vertical)) {
         CopyFrameRows(source, destination);
@@ -81,13 +83,17 @@ void SoftenFrame(const PixelMap& source, const PixelMap& destination, int32_t so
     SoftenMixFast(source, destination, softness);
 }
 
-void SoftenMixPlain(const PixelMap& source, const PixelMap& destination, int32_t softness)
+void SoftenMixPlain(const PixelMap& wholeSource, const PixelMap& wholeDestination, int32_t softness)
 {
+    PixelMap source = wholeSource, destination = wholeDestination;
+    CommonArea(source, destination);
     SoftenPixelsFrom(source, destination, 0, softness);
 }
 
-void SoftenMixFast(const PixelMap& source, const PixelMap& destination, int32_t softness, VectorCode code)
+void SoftenMixFast(const PixelMap& wholeSource, const PixelMap& wholeDestination, int32_t softness, VectorCode code)
 {
+    PixelMap source = wholeSource, destination = wholeDestination;
+    CommonArea(source, destination);
 #if defined(__SSE2__)
     if (softness < -kMixVectorLimit || softness > kMixVectorLimit) {
         SoftenPixelsFrom(source, destination, 0, softness);

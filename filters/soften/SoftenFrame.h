@@ -9,7 +9,8 @@
 #include "host/PixelMap.h"
 
 // softness in hundredths (0 = a copy, 100 = the blurred frame), softnessRange 1..4 (others act
-// as 1, Low), channels 1..8 (others act as 1, RGB). The source is only read.
+// as 1, Low), channels 1..8 (others act as 1, RGB). The source is only read. Every step here
+// works over the area the two maps have in common (host/PixelMap.h).
 void SoftenFrame(const PixelMap& source, const PixelMap& destination, int32_t softness, int32_t softnessRange,
                  int32_t channels, bool horizontal, bool vertical);
 

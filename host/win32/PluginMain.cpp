@@ -2,6 +2,7 @@
 // selectors from the plug-in's definition.
 #include "host/win32/PluginMain.h"
 
+#include "host/win32/EngineAllocatorHost.h"
 #include "host/win32/PluginEntry.h"
 #include "host/win32/PremInfo.h"
 #include "ui/win32/WindowClasses.h"
@@ -22,6 +23,9 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved
 
 extern "C" int16_t __cdecl xFilter(int16_t selector, ClipHandle clip)
 {
+    // The engines take their working memory and frame copies from the host (renders and the
+    // dialog's preview alike).
+    InstallHostEngineAllocator();
     switch (selector) {
     case 0:
     case 3: {

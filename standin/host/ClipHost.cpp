@@ -179,7 +179,6 @@ void __stdcall ClipHost::FetchFrame(int32_t framePos, PixMapHandle target, const
         return;
     LARGE_INTEGER start;
     QueryPerformanceCounter(&start);
-    ++host->fetches_;
     host->fetchedPositions_.push_back(framePos);
     int32_t index = host->hostVersion_ >= 5 && host->timeInfo_.unitsPerFrame > 0
                         ? framePos / host->timeInfo_.unitsPerFrame

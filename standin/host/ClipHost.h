@@ -54,7 +54,6 @@ public:
     HostClipRecord& Record() { return record_; }
     ClipHandle Handle() { return &recordCell_; }
     char** InstanceSlotValue() const { return instanceSlotValue_; }
-    int32_t FetchCount() const { return fetches_; }
     const std::vector<int32_t>& FetchedPositions() const { return fetchedPositions_; }
     int32_t FramePosition(int32_t index) const;  // host time of frame index
     // Of the last Render: seconds inside xFilter, and of those the seconds the host spent on its
@@ -94,7 +93,6 @@ private:
     MemHandle params_ = nullptr;
     MemHandle clipData_ = nullptr;
     char** instanceSlotValue_ = nullptr;   // what the plug-in keeps in instanceSlot
-    int32_t fetches_ = 0;
     std::vector<int32_t> fetchedPositions_;
     double lastRenderSeconds_ = 0, lastFetchSeconds_ = 0, lastWorldSeconds_ = 0;
     std::vector<std::string> hostFaults_;

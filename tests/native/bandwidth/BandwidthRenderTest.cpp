@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <random>
 #include <vector>
 
 #include "filters/bandwidth/BandwidthRender.h"
 #include "filters/bandwidth/FirDesign.h"
 #include "standin/core/Frame.h"
+#include "tests/native/support/TestAllocator.h"
+#include "tests/native/support/TestPixelMap.h"
 
 namespace {
 
@@ -159,20 +162,6 @@ TEST(BandwidthRender, HorizontalEdgeIsOnlyConverted)
             << y;
 }
 
-// Pixel maps over caller-owned rows with their own stride (padding after each row).
-struct PaddedMap {
-    std::vector<uint8_t> bytes;
-    PixelMap map;
-    PaddedMap(int32_t w, int32_t h, int32_t padBytes, uint8_t fill)
-    {
-        map.width = w;
-        map.height = h;
-        map.rowBytes = w * 4 + padBytes;
-        bytes.assign(size_t(map.rowBytes) * size_t(h), fill);
-        map.pixels = bytes.data();
-    }
-};
-
 TEST(BandwidthRender, WideFramesAndSeparateStrides)
 {
     // 1921 pixels is far wider than 950; the longest kernels need 25 samples of extension. The
@@ -181,18 +170,16 @@ TEST(BandwidthRender, WideFramesAndSeparateStrides)
     DesignBandwidthKernels(500, 300, 18000000, luma, chroma);
     ASSERT_EQ(luma.taps, 37);
     const Frame clip = MakeTestFrame(1921, 4, 2);
-    PaddedMap src(1921, 4, 12, 0), dst(1921, 4, 8, 0xEE);
+    TestPixelMap src(1921, 4, 0, {3}), dst(1921, 4, 0xEEEEEEEEu, {2, 0, 0xEEEEEEEEu});
     for (int32_t y = 0; y < 4; ++y)
-        std::memcpy(src.map.Row(y), clip.View().Row(y), 1921 * 4);
-    RenderBandwidthLimit(src.map, dst.map, luma, chroma, true, true);
+        std::memcpy(src.View().Row(y), clip.View().Row(y), 1921 * 4);
+    RenderBandwidthLimit(src.View(), dst.View(), luma, chroma, true, true);
     Frame expected(1921, 4, 0);
     RenderBandwidthLimit(clip.View(), expected.View(), luma, chroma, true, true, FirPath::Reference);
     for (int32_t y = 0; y < 4; ++y) {
-        EXPECT_EQ(std::memcmp(dst.map.Row(y), expected.View().Row(y), 1921 * 4), 0) << y;
-        const uint8_t* pad = dst.map.RowBytes(y) + 1921 * 4;
-        for (int32_t i = 0; i < 8; ++i)
-            EXPECT_EQ(pad[i], 0xEE);
+        EXPECT_EQ(std::memcmp(dst.View().Row(y), expected.View().Row(y), 1921 * 4), 0) << y;
     }
+    EXPECT_TRUE(dst.GuardIntact());
 }
 
 TEST(BandwidthRender, FastPlaneFilterMatchesThePlainLoop)
@@ -316,6 +303,21 @@ TEST(BandwidthRender, FastConversionsMatchOnEveryColour)
         RenderBandwidthLimit(src.View(), ref.View(), kBinomial, kBinomial, false, false, FirPath::Reference);
         RenderBandwidthLimit(src.View(), fast.View(), kBinomial, kBinomial, false, false, FirPath::Fast);
         ASSERT_TRUE(ref == fast) << "red " << r;
+    }
+}
+
+// The row planes come from the engines' allocator: refused there, the frame is copied unchanged.
+TEST(BandwidthRender, RefusedPlanesCopyTheSource)
+{
+    FirKernel luma{}, chroma{};
+    DesignBandwidthKernels(500, 300, 18000000, luma, chroma);
+    const Frame src = MakeTestFrame(40, 3, 1);
+    for (int32_t refused : {0, 1}) {
+        TestAllocator allocator(std::numeric_limits<int32_t>::max(), refused);
+        Frame dst(40, 3, 0);
+        RenderBandwidthLimit(src.View(), dst.View(), luma, chroma, true, true);
+        EXPECT_TRUE(dst == src) << refused;
+        EXPECT_EQ(allocator.Live(), 0);
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include "filters/bandwidth/BandwidthTables.h"
 #include "filters/bandwidth/FirDesign.h"
+#include "tests/native/support/TestAllocator.h"
 
 namespace {
 
@@ -347,6 +348,20 @@ TEST(FirDesign, AllocationFailureLeavesTheKernelsAlone)
         EXPECT_EQ(std::memcmp(&luma, &lumaBefore, sizeof luma), 0) << fail;
         EXPECT_EQ(std::memcmp(&chroma, &chromaBefore, sizeof chroma), 0) << fail;
     }
+}
+
+TEST(FirDesign, WithoutATableTheEnginesAllocatorIsUsed)
+{
+    // No table of its own: the design takes its arrays from the engines' allocator; refused there,
+    // the kernels keep their contents and nothing leaks.
+    const FirKernel lumaBefore = Poisoned(0x22), chromaBefore = Poisoned(0x33);
+    TestAllocator refused(0);
+    FirKernel luma = lumaBefore, chroma = chromaBefore;
+    DesignBandwidthKernels(4000, 1000, 13500000, luma, chroma);
+    EXPECT_GE(refused.Requests(), 1);
+    EXPECT_EQ(refused.Live(), 0);
+    EXPECT_EQ(std::memcmp(&luma, &lumaBefore, sizeof luma), 0);
+    EXPECT_EQ(std::memcmp(&chroma, &chromaBefore, sizeof chroma), 0);
 }
 
 TEST(FirDesign, RecordInputsAreBroughtIntoRange)

@@ -58,7 +58,6 @@ TEST(CompactRecords, NewRecords)
         const RecordLayout& layout = *c.plugin->record;
         EXPECT_EQ(layout.size, c.size);
         EXPECT_EQ(layout.version, c.version);
-        EXPECT_TRUE(c.plugin->renders);
         std::vector<uint8_t> r(size_t(layout.size), 0);
         layout.makeNew(r.data());
         EXPECT_EQ(Int32At(r.data()), c.version);

@@ -10,6 +10,7 @@
 #include "filters/gamut/YiqTables.h"
 #include "host/ColorTables.h"
 #include "standin/core/Frame.h"
+#include "tests/native/support/TestPixelMap.h"
 
 namespace gamut {
 namespace {
@@ -329,18 +330,6 @@ TEST(GamutLimitFrame, EachMapWithItsOwnStrideOverTheSmallerSize)
             EXPECT_EQ(dst.At(x, y), x < 2 && y < 2 ? Pixel(210, 210, 0) : 0x12345678u) << x << "," << y;
 }
 
-// A bottom-up map over owned words whose rows are `pad` pixels longer than the picture, the
-// padding filled so that a write past the picture shows.
-struct PaddedMap {
-    std::vector<uint32_t> words;
-    PixelMap map;
-    PaddedMap(int32_t w, int32_t h, int32_t pad, uint32_t fill) : words(size_t(w + pad) * size_t(h), fill)
-    {
-        map.width = w, map.height = h, map.rowBytes = (w + pad) * 4;
-        map.pixels = reinterpret_cast<uint8_t*>(words.data());
-    }
-};
-
 // The faster plain pass against the pixel-by-pixel reference, over every limiter form, levels
 // that give the usual limits, limits at the edges of the code range and none at all, on frames
 // that reach every branch of the fast loop: random colours (every cell, few runs), the corners
@@ -399,12 +388,12 @@ TEST(GamutLimitFrame, FastPlainPassMatchesThePlainLoop)
 
     // Each setting over every picture in turn: the fast pass's table of cells is built for a
     // setting's first picture and reused for the others.
-    std::vector<PaddedMap> sources;
+    std::vector<TestPixelMap> sources;
     for (size_t f = 0; f < pictures.size(); ++f) {
         const int32_t w = sizes[f].first, h = sizes[f].second;
-        sources.emplace_back(w, h, 3, 0);
+        sources.emplace_back(w, h, 0, MapMargins{3});
         for (int32_t y = 0; y < h; ++y)
-            std::memcpy(sources.back().map.Row(y), &pictures[f][size_t(y) * w], size_t(w) * 4);
+            std::memcpy(sources.back().View().Row(y), &pictures[f][size_t(y) * w], size_t(w) * 4);
     }
     for (const Levels& l : levels) {
         // The forms in an order where one of system, pedestal and method changes at a time,
@@ -412,11 +401,11 @@ TEST(GamutLimitFrame, FastPlainPassMatchesThePlainLoop)
         for (const int32_t form : {0, 1, 3, 2, 6, 7, 5, 4}) {
             const GamutParams p = NewRecord(l.mcl, form & 1, (form >> 2) & 1, uint8_t((form >> 1) & 1));
             for (size_t f = 0; f < sources.size(); ++f) {
-                const PixelMap& src = sources[f].map;
-                PaddedMap want(src.width, src.height, 1, 0xDEADBEEFu), got(src.width, src.height, 1, 0xDEADBEEFu);
-                LimitGamutFramePlain(src, want.map, p, l.white, l.black, l.blackSetting);
-                LimitGamutFrame(src, got.map, p, nullptr, nullptr, l.white, l.black, l.blackSetting);
-                ASSERT_EQ(got.words, want.words) << "picture " << f << ", mcl " << l.mcl << ", levels " << l.white
+                const PixelMap src = sources[f].View();
+                TestPixelMap want(src.width, src.height, 0xDEADBEEFu, {1}), got(src.width, src.height, 0xDEADBEEFu, {1});
+                LimitGamutFramePlain(src, want.View(), p, l.white, l.black, l.blackSetting);
+                LimitGamutFrame(src, got.View(), p, nullptr, nullptr, l.white, l.black, l.blackSetting);
+                ASSERT_EQ(got.Words(), want.Words()) << "picture " << f << ", mcl " << l.mcl << ", levels " << l.white
                                                  << "/" << l.black << "/" << l.blackSetting << ", form " << form;
             }
         }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "host/CircleAA.h"
-#include "tests/native/imaging/DrawTarget.h"
+#include "tests/native/support/TestPixelMap.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ const uint32_t kBlank = 0x01010101u;
 // A 23 x 23 target and the radius-10 rectangle (1, 1, 21, 21): centre (11, 11) with y up, which is
 // picture pixel (11, 23 - 11). Offsets below are from the centre, y up.
 struct Figure {
-    GuardedTarget target{23, 23, kBlank};
+    TestPixelMap target = GuardedTarget(23, 23, kBlank);
     const Rect32 rect = {1, 1, 21, 21};
     uint32_t& At(int dx, int dy) { return target.At(11 + dx, 23 - (11 + dy)); }
 
@@ -202,7 +202,7 @@ TEST(DrawCircleAA, FiguresWriteOnlyInsideTheirTarget)
     // Circles and arcs partly or wholly outside, small and large, centred anywhere near: the
     // border stays intact (and AddressSanitizer sees nothing further out).
     std::mt19937 rng(107);
-    GuardedTarget t(9, 7);
+    TestPixelMap t = GuardedTarget(9, 7);
     const PixMapHandle saved = GetDrawTarget();
     SetDrawTarget(t.Handle());
     const ColorRamp ramp = IndexRamp();

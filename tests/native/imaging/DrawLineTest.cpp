@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/DrawAA.h"
-#include "tests/native/imaging/DrawTarget.h"
+#include "tests/native/support/TestPixelMap.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ const int32_t kMin = std::numeric_limits<int32_t>::min();
 
 // Draws with target and ramp set up as a drawing routine does, restoring the target afterwards.
 template <class Draw>
-void DrawInto(GuardedTarget& target, Color16 pen, Draw draw)
+void DrawInto(TestPixelMap& target, Color16 pen, Draw draw)
 {
     const PixMapHandle saved = GetDrawTarget();
     SetDrawTarget(target.Handle());
@@ -29,7 +29,7 @@ void DrawInto(GuardedTarget& target, Color16 pen, Draw draw)
 
 TEST(DrawState, TargetAndPen)
 {
-    GuardedTarget t(2, 2);
+    TestPixelMap t = GuardedTarget(2, 2);
     const PixMapHandle before = GetDrawTarget();
     EXPECT_EQ(SetDrawTarget(t.Handle()), t.Handle());
     EXPECT_EQ(GetDrawTarget(), t.Handle());
@@ -102,7 +102,7 @@ TEST(DrawState, PlotPixelWritesOnlyInside)
     } cases[] = {{0, 0, true}, {2, 1, true}, {3, 0, false}, {0, 2, false}, {-1, 0, false}, {0, -1, false},
                  {kMax, 0, false}, {0, kMin, false}};
     for (const Case& c : cases) {
-        GuardedTarget t(3, 2, 0x11111111);
+        TestPixelMap t = GuardedTarget(3, 2, 0x11111111);
         HostPixMap& pm = t.Map();
         PlotPixel(c.x, c.y, color, pm.pixels, pm.rowBytes, &pm.bounds);
         std::vector<uint32_t> expected(6, 0x11111111);
@@ -112,7 +112,7 @@ TEST(DrawState, PlotPixelWritesOnlyInside)
         EXPECT_TRUE(t.GuardIntact());
     }
     // (0, 0) is the top row, which is the last one stored.
-    GuardedTarget t(3, 2, 0);
+    TestPixelMap t = GuardedTarget(3, 2, 0);
     HostPixMap& pm = t.Map();
     PlotPixel(0, 0, color, pm.pixels, pm.rowBytes, &pm.bounds);
     EXPECT_EQ(reinterpret_cast<uint32_t*>(pm.pixels + pm.rowBytes)[0], 0x00C86432u);
@@ -204,7 +204,7 @@ TEST(DrawLineAA, ShortLinesOverTheWholeTarget)
         {"clipped at both sides", -10, 1, 20, 1, {o, o, o, o, o, /**/ P, P, P, P, P, /**/ o, o, o, o, o}},
     };
     for (const Case& c : cases) {
-        GuardedTarget t(5, 3);
+        TestPixelMap t = GuardedTarget(5, 3);
         DrawInto(t, kPen, [&](const ColorRamp& ramp) { DrawLineAA(c.x0, c.y0, c.x1, c.y1, &ramp); });
         EXPECT_EQ(t.Picture(), c.picture) << c.what;
         EXPECT_TRUE(t.GuardIntact()) << c.what;
@@ -219,7 +219,7 @@ TEST(DrawLineAA, OneByTwoBlendsTheMiddleRowFromBothEnds)
     // End walker (0, 1): C over 0x80 = (0x80 x 128 + 0x7F80) >> 8 = 0xBF, coverage 127;
     // its D at (1, 1) over 0x7F = (0x7F x 127 + 0x807F) >> 8 = 0xBF, coverage 128.
     const Color16 white = {0xFF00, 0xFF00, 0xFF00};
-    GuardedTarget t(2, 3);
+    TestPixelMap t = GuardedTarget(2, 3);
     DrawInto(t, white, [&](const ColorRamp& ramp) { DrawLineAA(0, 0, 1, 2, &ramp); });
     const std::vector<uint32_t> expected = {0xFFFFFFFF, 0,  //
                                             0x7FBFBFBF, 0x80BFBFBF,  //
@@ -233,7 +233,7 @@ TEST(DrawLineAA, WalkersMeetAndEndsStaySolid)
     // the two rows the line passes is reached; the ends keep the pen; the coverage of each column
     // pair adds up to about 255.
     const Color16 white = {0xFF00, 0xFF00, 0xFF00};
-    GuardedTarget t(7, 3);
+    TestPixelMap t = GuardedTarget(7, 3);
     DrawInto(t, white, [&](const ColorRamp& ramp) { DrawLineAA(0, 0, 6, 2, &ramp); });
     EXPECT_EQ(t.At(0, 0), 0xFFFFFFFFu);
     EXPECT_EQ(t.At(6, 2), 0xFFFFFFFFu);
@@ -252,7 +252,7 @@ TEST(DrawLineAA, WritesOnlyInsideItsTarget)
     // among them: the border stays intact (and AddressSanitizer sees nothing further out).
     std::mt19937 rng(1061);
     const Color16 white = {0xFFFF, 0xFFFF, 0xFFFF};
-    GuardedTarget t(9, 6);
+    TestPixelMap t = GuardedTarget(9, 6);
     DrawInto(t, white, [&](const ColorRamp& ramp) {
         for (int n = 0; n < 20000; ++n) {
             auto coord = [&](int32_t size) -> int32_t {

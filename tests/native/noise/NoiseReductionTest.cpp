@@ -6,7 +6,8 @@
 #include "filters/noise/NoiseReduction.h"
 #include "filters/shared/LumaSse2.h"
 #include "host/ColorTables.h"
-#include "tests/native/noise/TestMaps.h"
+#include "tests/native/support/CommonAreaCheck.h"
+#include "tests/native/support/TestPixelMap.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ TEST(ReduceNoiseFrame, OnePixelCases)
 {
     for (const OnePixelCase& c : kCases) {
         SCOPED_TRACE(c.what);
-        TestMap src(1, 1, c.source), prev(1, 1, c.previous), next(1, 1, c.next), dst(1, 1, 0xDEADBEEF);
+        TestPixelMap src(1, 1, c.source), prev(1, 1, c.previous), next(1, 1, c.next), dst(1, 1, 0xDEADBEEF);
         ReduceNoiseFrame(src.View(), prev.View(), next.View(), dst.View(), c.levelSens, c.edgeSens);
         EXPECT_EQ(dst.At(0, 0), c.expected) << std::hex << dst.At(0, 0);
     }
@@ -71,10 +72,10 @@ TEST(ReduceNoiseFrame, OnePixelCases)
 TEST(ReduceNoiseFrame, EachMapWithItsOwnRowsAndStride)
 {
     const uint32_t dark = Px(0, 80, 245), bright = Px(200, 200, 200), black = Px(0, 0, 0);
-    TestMap src(3, {{dark, dark, dark}, {bright, bright, bright}}, 1);
-    TestMap prev(3, {{Px(0, 125, 238), Px(0, 125, 238), Px(0, 125, 238)}, {black, black, black}}, 3);
-    TestMap next(3, {{Px(0, 55, 245), Px(0, 55, 245), Px(0, 55, 245)}, {black, black, black}}, 5);
-    TestMap dst(3, 2, 0, 2, 0x01020304);
+    TestPixelMap src(3, {{dark, dark, dark}, {bright, bright, bright}}, {1});
+    TestPixelMap prev(3, {{Px(0, 125, 238), Px(0, 125, 238), Px(0, 125, 238)}, {black, black, black}}, {3});
+    TestPixelMap next(3, {{Px(0, 55, 245), Px(0, 55, 245), Px(0, 55, 245)}, {black, black, black}}, {5});
+    TestPixelMap dst(3, 2, 0, {2, 0, 0x01020304});
     ReduceNoiseFrame(src.View(), prev.View(), next.View(), dst.View(), 30, 90);
     for (int32_t x = 0; x < 3; ++x) {
         EXPECT_EQ(dst.At(x, 0), Px(0, 86, 242)) << x;
@@ -120,7 +121,7 @@ TEST(ReduceNoiseFrame, MatchesThePlainLoopOnRandomFrames)
                  {40, 6, 150, -100}, {24, 3, INT_MAX, INT_MIN}, {24, 3, 100, INT_MAX}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " " << c.levelSens << "/" << c.edgeSens);
-        TestMap src(c.width, c.height, 0, 1), prev(c.width, c.height, 0, 2), next(c.width, c.height, 0, 3);
+        TestPixelMap src(c.width, c.height, 0, {1}), prev(c.width, c.height, 0, {2}), next(c.width, c.height, 0, {3});
         for (int32_t y = 0; y < c.height; ++y)
             for (int32_t x = 0; x < c.width; ++x) {
                 const uint32_t v = rng(), dark = v & 0xFF3F3F3Fu;
@@ -128,11 +129,27 @@ TEST(ReduceNoiseFrame, MatchesThePlainLoopOnRandomFrames)
                 prev.At(x, y) = (rng() & 3) != 0 ? dark ^ (rng() & 0x070707) : rng();
                 next.At(x, y) = (rng() & 3) != 0 ? dark ^ (rng() & 0x0F0F0F) : rng();
             }
-        TestMap fast(c.width, c.height, 0, 1), plain(c.width, c.height, 0, 1);
+        TestPixelMap fast(c.width, c.height, 0, {1}), plain(c.width, c.height, 0, {1});
         ReduceNoiseFrame(src.View(), prev.View(), next.View(), fast.View(), c.levelSens, c.edgeSens);
         ReduceNoiseFramePlain(src.View(), prev.View(), next.View(), plain.View(), c.levelSens, c.edgeSens);
         EXPECT_EQ(fast.Words(), plain.Words());
     }
+}
+
+// Maps of unequal shape and stride (the neighbours here the source itself): the common area only.
+TEST(ReduceNoiseFrame, CommonAreaOfUnequalMaps)
+{
+    CheckCommonArea([](const PixelMap& s, const PixelMap& d) { ReduceNoiseFrame(s, s, s, d, 100, 0); });
+    CheckCommonArea([](const PixelMap& s, const PixelMap& d) { ReduceNoiseFramePlain(s, s, s, d, 100, 0); });
+    // A neighbour smaller than both: the area all four have.
+    const TestPixelMap src = RandomFrame(9, 6, 3), small = RandomFrame(5, 4, 4);
+    TestPixelMap dst(9, 6, 0x5A5A5A5Au, {1, 32}), expected(5, 4);
+    ReduceNoiseFrame(src.View(), small.View(), src.View(), dst.View(), 100, 0);
+    ReduceNoiseFramePlain(src.View().TopLeft(5, 4), small.View(), src.View().TopLeft(5, 4), expected.View(), 100, 0);
+    EXPECT_TRUE(dst.GuardIntact());
+    for (int32_t y = 0; y < 6; ++y)
+        for (int32_t x = 0; x < 9; ++x)
+            ASSERT_EQ(dst.At(x, y), x < 5 && y < 4 ? expected.At(x, y) : 0x5A5A5A5Au) << x << "," << y;
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "filters/dropout/DropoutRecord.h"
 #include "filters/noise/NoiseRecord.h"
 #include "standin/core/StandinHeap.h"
-#include "tests/native/noise/TestMaps.h"
+#include "tests/native/support/TestPixelMap.h"
 
 namespace {
 
@@ -168,8 +168,8 @@ TEST(DropoutUpgrade, RenderCopyOfAnOldRecord)
     EXPECT_EQ(+p.blackSens, 10);
     EXPECT_EQ(+p.view.levelsWhite, 235);
     // whiteSens 40: limit 102, so a luma-109 pixel between two darker ones is repaired.
-    TestMap src(1, {{Px(50, 50, 50, 1)}, {Px(100, 110, 120)}, {Px(50, 50, 50, 2)}});
-    TestMap dst(1, 3, 0);
+    TestPixelMap src(1, {{Px(50, 50, 50, 1)}, {Px(100, 110, 120)}, {Px(50, 50, 50, 2)}});
+    TestPixelMap dst(1, 3, 0);
     dropout::RenderHook(record.data(), src.View(), dst.View(), false);
     EXPECT_EQ(dst.At(0, 1), Px(50, 50, 50, 1));
 }
@@ -188,7 +188,7 @@ TEST(NoiseRecord, StoredBytesAndMissingNeighbours)
     // A neighbour world that could not be made is replaced by the source: (75-luma pixel, itself,
     // next) averages as (0, 80 + 80 + 55, 245 * 3) / 3.
     const NoiseReductionParams p = NewRecord<NoiseReductionParams>(kNoiseReductionLayout);
-    TestMap src(1, 1, Px(0, 80, 245)), next(1, 1, Px(0, 55, 245)), dst(1, 1, 0);
+    TestPixelMap src(1, 1, Px(0, 80, 245)), next(1, 1, Px(0, 55, 245)), dst(1, 1, 0);
     noise::RenderFrame(reinterpret_cast<const uint8_t*>(&p), src.View(), PixelMap{}, next.View(), dst.View());
     EXPECT_EQ(dst.At(0, 0), Px(0, 71, 245));
 }

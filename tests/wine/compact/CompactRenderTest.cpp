@@ -1,9 +1,11 @@
 // The gaussian blur, sharpen and soften plug-ins rendering through their DLLs in the stand-in
-// host, against the engines linked into this program.
+// host, against the engines linked into this program and, on lines longer than a thousand
+// pixels, against values worked by hand.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -95,27 +97,66 @@ INSTANTIATE_TEST_SUITE_P(
         RenderCase{&kSoftenPlugin, {{"softness", 100}, {"softnessRange", 4}, {"channels", 2}}, 0},
         RenderCase{&kSoftenPlugin, {{"softness", 40}, {"softnessRange", 3}, {"channels", 7}, {"vertical", 0}}, 0}));
 
-// An HD frame through each plug-in: lines far longer than a fixed buffer would hold.
-TEST(CompactRenderHd, LongLines)
+// Lines far longer than a fixed buffer would hold, along the rows (1920 x 4) and the columns
+// (4 x 1300), each frame a step from grey 40 to grey 200 at position 1500 or 1100 of the line
+// (the other direction constant), against values worked by hand. The host's destination starts
+// as a copy of the source, so positions a render leaves alone keep the step's own values.
+uint32_t Grey(uint32_t v) { return 0xFF000000u | v * 0x010101u; }
+
+// The grey at line position i of each plug-in's render of the step at `step`:
+//  - soften Max at softness 100: the 15-tap box, (200 n + 40 (15 - n)) / 15 with n the taps at
+//    or past the step;
+//  - sharpen at 2.00, threshold 0: 2 x source - the 3-tap box, held to 0..255 (0 just before the
+//    step, (2 x 200 x 100 - 146 x 100) / 100 = 254 at it);
+//  - gaussian blur: 40 and 200 from 100 positions away (flat areas stay flat), strictly between
+//    the two on either side of the step.
+TEST(CompactRenderHd, LongLinesAgainstHandWorkedValues)
 {
-    const Frame src = MakeTestFrame(1920, 1080, 1);
-    const RenderCase cases[] = {
-        {&kGaussianBlurPlugin, {{"radius", 100}}, 0},
-        {&kSharpenPlugin, {{"sharpness", 200}}, 0},
-        {&kSoftenPlugin, {{"softness", 100}, {"softnessRange", 4}}, 0},
-    };
-    for (const RenderCase& c : cases) {
-        SCOPED_TRACE(c.plugin->key);
-        ClipHost host;
-        std::string error;
-        ASSERT_TRUE(host.Load(PluginFilePath(c.plugin->fileName), error)) << error;
-        host.SetFrames({src});
-        const std::vector<uint8_t> record = Record(*c.plugin, c.fields);
-        ASSERT_TRUE(host.SetParamBytes(record));
-        Frame out;
-        ASSERT_EQ(host.Render(0, out), 0);
-        EXPECT_TRUE(out == NativeResult(*c.plugin, record, src));
-        EXPECT_TRUE(CallsLeftNothing(host));
+    struct Shape {
+        int32_t width, height, step;
+        bool rows;
+    } shapes[] = {{1920, 4, 1500, true}, {4, 1300, 1100, false}};
+    for (const Shape& shape : shapes) {
+        Frame src(shape.width, shape.height);
+        for (int32_t y = 0; y < shape.height; ++y)
+            for (int32_t x = 0; x < shape.width; ++x)
+                src.At(x, y) = Grey((shape.rows ? x : y) >= shape.step ? 200 : 40);
+        const int32_t length = shape.rows ? shape.width : shape.height;
+        const RenderCase cases[] = {
+            {&kSoftenPlugin, {{"softness", 100}, {"softnessRange", 4}}, 0},
+            {&kSharpenPlugin, {{"sharpness", 200}, {"threshold", 0}}, 0},
+            {&kGaussianBlurPlugin, {{"radius", 100}}, 0},
+        };
+        for (const RenderCase& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.plugin->key << ", " << shape.width << "x" << shape.height);
+            ClipHost host;
+            std::string error;
+            ASSERT_TRUE(host.Load(PluginFilePath(c.plugin->fileName), error)) << error;
+            host.SetFrames({src});
+            ASSERT_TRUE(host.SetParamBytes(Record(*c.plugin, c.fields)));
+            Frame out;
+            ASSERT_EQ(host.Render(0, out), 0);
+            EXPECT_TRUE(CallsLeftNothing(host));
+            for (int32_t i = 0; i < length; ++i) {
+                const uint32_t got = shape.rows ? out.At(i, 1) : out.At(1, i);
+                ASSERT_EQ(got, shape.rows ? out.At(i, 0) : out.At(0, i)) << "lines alike, at " << i;
+                if (c.plugin == &kSoftenPlugin) {
+                    const int32_t n = std::clamp(i - (shape.step - 8), 0, 15);
+                    ASSERT_EQ(got, Grey(uint32_t(200 * n + 40 * (15 - n)) / 15)) << i;
+                } else if (c.plugin == &kSharpenPlugin) {
+                    const uint32_t want = i == shape.step - 1 ? 0 : i == shape.step ? 254 : i < shape.step ? 40 : 200;
+                    ASSERT_EQ(got, Grey(want)) << i;
+                } else {
+                    ASSERT_EQ(got, Grey(got & 0xFF)) << i;
+                    if (i < shape.step - 100 || i >= shape.step + 100) {
+                        ASSERT_EQ(got, Grey(i < shape.step ? 40 : 200)) << i;
+                    }
+                    if (i == shape.step - 1 || i == shape.step) {
+                        ASSERT_TRUE((got & 0xFF) > 40 && (got & 0xFF) < 200) << "between the greys, at " << i;
+                    }
+                }
+            }
+        }
     }
 }
 

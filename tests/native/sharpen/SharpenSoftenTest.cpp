@@ -2,31 +2,32 @@
 // the kernels of the four ranges, the channel choices and the nothing-to-do copies.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <vector>
 
-#include "filters/sharpen/MixKernel.h"
+#include "filters/shared/MixKernel.h"
 #include "filters/sharpen/SharpenFrame.h"
 #include "filters/soften/SoftenFrame.h"
-#include "tests/native/compact/CompactTestFrames.h"
+#include "tests/native/support/CommonAreaCheck.h"
+#include "tests/native/support/TestAllocator.h"
+#include "tests/native/support/TestPixelMap.h"
 
 namespace {
 
 uint32_t Grey(int v, uint32_t alpha = 0xFF) { return alpha << 24 | uint32_t(v) * 0x010101u; }
 
-TestFrame Row(const std::vector<uint32_t>& pixels)
+TestPixelMap Row(const std::vector<uint32_t>& pixels)
 {
-    TestFrame f(int32_t(pixels.size()), 1);
+    TestPixelMap f(int32_t(pixels.size()), 1);
     for (size_t x = 0; x < pixels.size(); ++x)
         f.At(int32_t(x), 0) = pixels[x];
     return f;
 }
 
-std::vector<uint32_t> Pixels(const TestFrame& f)
+std::vector<uint32_t> Pixels(const TestPixelMap& f)
 {
     std::vector<uint32_t> v;
-    for (int32_t y = 0; y < f.height; ++y)
-        for (int32_t x = 0; x < f.width; ++x)
+    for (int32_t y = 0; y < f.Height(); ++y)
+        for (int32_t x = 0; x < f.Width(); ++x)
             v.push_back(f.At(x, y));
     return v;
 }
@@ -42,19 +43,19 @@ std::vector<uint32_t> Greys(const std::vector<int>& values)
 std::vector<uint32_t> Sharpened(const std::vector<uint32_t>& row, int32_t sharpness, int32_t threshold,
                                 int32_t channels = 1)
 {
-    const TestFrame src = Row(row);
-    TestFrame dst(src.width, 1, 2);
+    const TestPixelMap src = Row(row);
+    TestPixelMap dst(src.Width(), 1, 0, {2});
     SharpenFrame(src.View(), dst.View(), sharpness, threshold, channels, true, false);
-    EXPECT_TRUE(dst.PaddingIntact());
+    EXPECT_TRUE(dst.GuardIntact());
     return Pixels(dst);
 }
 
 std::vector<uint32_t> Softened(const std::vector<uint32_t>& row, int32_t softness, int32_t range, int32_t channels = 1)
 {
-    const TestFrame src = Row(row);
-    TestFrame dst(src.width, 1, 1);
+    const TestPixelMap src = Row(row);
+    TestPixelMap dst(src.Width(), 1, 0, {1});
     SoftenFrame(src.View(), dst.View(), softness, range, channels, true, false);
-    EXPECT_TRUE(dst.PaddingIntact());
+    EXPECT_TRUE(dst.GuardIntact());
     return Pixels(dst);
 }
 
@@ -91,34 +92,39 @@ TEST(Sharpen, RowsAndThreshold)
         EXPECT_EQ(Sharpened(Greys(c.row), c.sharpness, c.threshold), Greys(c.expected)) << c.what;
 }
 
-// The exact mix equals the float formula source x u + blur x (1 - u) wherever binary rounding of
-// that formula does not land just below an integer, and mends the places where it does.
-TEST(Sharpen, ExactMixAgainstTheFloatFormula)
+// The sharpen mix of one byte, s u + d (1 - u) with u = sharpness / 100, worked by hand: truncated
+// toward zero, held to 0..255, and exact where binary floating point lands just below an integer
+// (a flat area keeps its value at every sharpness, 3 at 0.01 among them, which the float formula
+// took to 2).
+TEST(Sharpen, ExactMixOfOneByte)
 {
-    int mended = 0;
-    for (int32_t sharpness : {0, 1, 7, 99, 101, 150, 233, 300, 1000})
-        for (int s = 0; s < 256; ++s)
-            for (int d = 0; d < 256; ++d) {
-                const double u = sharpness * 0.01, w = 1.0 - u;
-                const double f = s * u + d * w;
-                const int64_t exact = (int64_t(s) * sharpness + int64_t(d) * (100 - sharpness));
-                const int want = exact / 100 > 255 ? 255 : exact / 100 < 0 ? 0 : int(exact / 100);
-                ASSERT_EQ(int(SharpenedByte(s, d, sharpness)), want);
-                ASSERT_EQ(MixBytes32(d, s, sharpness), uint32_t(want));
-                if (std::fabs(f - std::round(f)) > 1e-9) {
-                    const int t = int(f);
-                    ASSERT_EQ(want, t > 255 ? 255 : t < 0 ? 0 : t) << s << " " << d << " " << sharpness;
-                } else if (int(f) != want && want > 0 && want < 255) {
-                    ++mended;
-                }
-            }
-    EXPECT_GT(mended, 100);
+    struct Case {
+        int s, d;
+        int32_t sharpness;
+        uint32_t expected;
+    } cases[] = {
+        {100, 40, 200, 160},    // 200 - 40
+        {10, 40, 200, 0},       // -20, held
+        {1, 0, 150, 1},         // 1.5, truncated
+        {7, 3, 233, 12},        // (1631 - 399) / 100 = 12.32
+        {200, 201, 101, 199},   // (20200 - 201) / 100 = 199.99
+        {255, 0, 101, 255},     // 257.55, held
+        {0, 255, 101, 0},       // -2.55, held
+        {100, 40, 50, 70},      // halfway toward the blur
+        {100, 40, 0, 40},       // the blur itself
+        {3, 3, 1, 3},           // 3 x 0.01 + 3 x 0.99 is 2.9999... in binary
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SharpenedByte(c.s, c.d, c.sharpness), c.expected) << c.s << " " << c.d << " " << c.sharpness;
+        EXPECT_EQ(MixBytes32(c.d, c.s, c.sharpness), c.expected) << c.s << " " << c.d << " " << c.sharpness;
+    }
+    for (int32_t sharpness : {1, 7, 29, 57, 99, 101, 150, 233, 300, 1000})
+        for (int v = 0; v < 256; ++v)
+            ASSERT_EQ(SharpenedByte(v, v, sharpness), uint32_t(v)) << v << " at " << sharpness;
     for (int32_t k : {kMix32Limit, -kMix32Limit})
         for (int s : {0, 1, 128, 255})
             for (int d : {0, 1, 254, 255})
                 ASSERT_EQ(MixBytes32(s, d, k), MixBytes64(s, d, k)) << k;
-    EXPECT_EQ(int(3 * 0.01 + 3 * (1.0 - 0.01)), 2) << "the example the exact mix mends";
-    EXPECT_EQ(SharpenedByte(3, 3, 1), 3u);
 }
 
 // Colours the choice does not blur mix with an unchanged copy of themselves and keep their
@@ -132,9 +138,9 @@ TEST(Sharpen, ChannelsAlphaAndCopies)
     EXPECT_EQ(Sharpened(row, 200, 0, 6), row);
     EXPECT_EQ(Sharpened(row, 200, 0, 2), Sharpened(row, 200, 0, 1));
     EXPECT_EQ(Sharpened(row, 200, 0, 0), Sharpened(row, 200, 0, 1)) << "a damaged choice acts as RGB";
-    const TestFrame src = RandomFrame(7, 5, 3);
+    const TestPixelMap src = RandomFrame(7, 5, 3);
     for (int dirs : {0, 3}) {
-        TestFrame dst(7, 5);
+        TestPixelMap dst(7, 5);
         SharpenFrame(src.View(), dst.View(), dirs ? 100 : 250, 0, 2, dirs != 0, dirs != 0);
         EXPECT_TRUE(dst.SamePixels(src)) << dirs;
     }
@@ -145,9 +151,9 @@ TEST(Sharpen, ChannelsAlphaAndCopies)
 // a flat grey 49 comes back from them as 50, 50, 52, and 2 x 49 minus that is 48, 48, 46.
 TEST(Sharpen, DirectionsAndLuma)
 {
-    TestFrame src(5, 5, 0, Grey(40));
+    TestPixelMap src(5, 5, Grey(40));
     src.At(2, 2) = Grey(220);
-    TestFrame both(5, 5), rows(5, 5), columns(5, 5);
+    TestPixelMap both(5, 5), rows(5, 5), columns(5, 5);
     SharpenFrame(src.View(), both.View(), 200, 0, 1, true, true);
     SharpenFrame(src.View(), rows.View(), 200, 0, 1, true, false);
     SharpenFrame(src.View(), columns.View(), 200, 0, 1, false, true);
@@ -163,8 +169,8 @@ TEST(Sharpen, DirectionsAndLuma)
     EXPECT_EQ(both.At(0, 2), Grey(40));
     EXPECT_EQ(both.At(3, 3), Grey(20));
 
-    const TestFrame grey(4, 3, 0, 0x7F313131u);
-    TestFrame luma(4, 3, 1);
+    const TestPixelMap grey(4, 3, 0x7F313131u);
+    TestPixelMap luma(4, 3, 0, {1});
     SharpenFrame(grey.View(), luma.View(), 200, 0, 7, true, true);
     EXPECT_EQ(luma.At(1, 1), 0x7F30302Eu);
 }
@@ -210,9 +216,9 @@ TEST(Soften, ChannelsAlphaAndCopies)
     // RGBA at 1.00 is the blurred frame, all four bytes: red 16, 240, 16 -> 72, 128, 72.
     EXPECT_EQ(Softened(row, 100, 1, 2), (std::vector<uint32_t>{0x3C484038u, 0x78806040u, 0x3C484038u}));
     EXPECT_EQ(Softened(row, 100, 1, -1), Softened(row, 100, 1, 1)) << "a damaged choice acts as RGB";
-    const TestFrame src = RandomFrame(6, 4, 4);
+    const TestPixelMap src = RandomFrame(6, 4, 4);
     for (int32_t softness : {0, -20, 60}) {
-        TestFrame dst(6, 4, 3);
+        TestPixelMap dst(6, 4, 0, {3});
         SoftenFrame(src.View(), dst.View(), softness, 2, 2, softness == 60 ? false : true, false);
         EXPECT_TRUE(dst.SamePixels(src)) << softness;
     }
@@ -222,17 +228,17 @@ TEST(Soften, ChannelsAlphaAndCopies)
 // does at their ends, and flat inside.
 TEST(Soften, LongLines)
 {
-    TestFrame src(2000, 3, 0, Grey(80));
+    TestPixelMap src(2000, 3, Grey(80));
     src.At(1999, 1) = Grey(240);
-    TestFrame dst(2000, 3);
+    TestPixelMap dst(2000, 3);
     SoftenFrame(src.View(), dst.View(), 100, 4, 1, true, true);
     EXPECT_EQ(dst.At(1000, 1), Grey(80));
     // Max range, last pixel: 8 of 15 taps read it (7 past the end repeat it), twice over.
     const int rowBlur = (7 * 80 + 8 * 240) / 15;                // 165 in row 1
     // The column pass at row 0: rows -7..7, all 80 but row 1.
     EXPECT_EQ(dst.At(1999, 0), Grey((14 * 80 + rowBlur) / 15));
-    TestFrame tall(3, 2000, 0, Grey(80));
-    TestFrame tallOut(3, 2000);
+    TestPixelMap tall(3, 2000, Grey(80));
+    TestPixelMap tallOut(3, 2000);
     SharpenFrame(tall.View(), tallOut.View(), 250, 0, 1, false, true);
     EXPECT_TRUE(tallOut.SamePixels(tall));
 }
@@ -251,22 +257,22 @@ TEST(SharpenSoften, FastMixesMatchThePlainLoops)
     uint32_t seed = 50;
     for (int32_t w : widths)
         for (int contents = 0; contents < 2; ++contents) {
-            const TestFrame src = contents ? EdgeFrame(w, 5) : RandomFrame(w, 5, seed++);
-            const TestFrame blurred = contents ? RandomFrame(w, 5, seed++) : EdgeFrame(w, 5);
+            const TestPixelMap src = contents ? EdgeFrame(w, 5) : RandomFrame(w, 5, seed++);
+            const TestPixelMap blurred = contents ? RandomFrame(w, 5, seed++) : EdgeFrame(w, 5);
             for (int32_t k : {-2000000000, -30001, -30000, -150, 0, 1, 50, 99, 101, 250, 1000, 30000, 30001, 2000000000})
                 for (int32_t threshold : {-1000, 0, 20, 100, 101, 1000}) {
                     SCOPED_TRACE(testing::Message() << w << " " << k << " " << threshold);
-                    TestFrame plain = blurred;
+                    TestPixelMap plain = blurred;
                     SharpenMixPlain(src.View(), plain.View(), k, threshold);
-                    TestFrame softPlain = blurred;
+                    TestPixelMap softPlain = blurred;
                     SoftenMixPlain(src.View(), softPlain.View(), k);
                     for (VectorCode code : codes) {
                         SCOPED_TRACE(testing::Message() << "code " << int(code));
-                        TestFrame fast = blurred;
+                        TestPixelMap fast = blurred;
                         SharpenMixFast(src.View(), fast.View(), k, threshold, code);
                         ASSERT_TRUE(fast.SamePixels(plain));
                         if (threshold == 0) {
-                            TestFrame softFast = blurred;
+                            TestPixelMap softFast = blurred;
                             SoftenMixFast(src.View(), softFast.View(), k, code);
                             ASSERT_TRUE(softFast.SamePixels(softPlain));
                         }
@@ -296,5 +302,67 @@ TEST(SharpenSoften, VectorMixEveryBytePair)
     }
 }
 #endif
+
+// Maps of unequal shape and stride: the common area only, on the RGB bytes and through YCbCr,
+// each direction, and the nothing-to-do copies.
+TEST(SharpenSoften, CommonAreaOfUnequalMaps)
+{
+    for (int32_t channels : {1, 5})
+        for (int32_t dirs = 1; dirs <= 3; ++dirs) {
+            CheckCommonArea([&](const PixelMap& s, const PixelMap& d) {
+                SharpenFrame(s, d, 250, 10, channels, dirs & 1, dirs & 2);
+            });
+            CheckCommonArea([&](const PixelMap& s, const PixelMap& d) {
+                SoftenFrame(s, d, 70, 4, channels, dirs & 1, dirs & 2);
+            });
+        }
+    CheckCommonArea([](const PixelMap& s, const PixelMap& d) { SharpenFrame(s, d, 100, 10, 1, true, true); });
+    CheckCommonArea([](const PixelMap& s, const PixelMap& d) { SoftenFrame(s, d, 0, 1, 1, true, true); });
+}
+
+// The nothing-to-do copies go through the engines' copy (the host's CopyMemBlock in the plug-ins),
+// one call per row.
+TEST(SharpenSoften, CopiesThroughTheEnginesCopy)
+{
+    const TestPixelMap src = RandomFrame(6, 4, 9);
+    {
+        TestAllocator allocator;
+        TestPixelMap dst(6, 4, 0, {2});
+        SoftenFrame(src.View(), dst.View(), 0, 1, 1, true, true);
+        EXPECT_TRUE(dst.SamePixels(src));
+        EXPECT_EQ(allocator.Copies(), 4);
+    }
+    TestAllocator allocator;
+    TestPixelMap dst(6, 4);
+    SharpenFrame(src.View(), dst.View(), 100, 0, 1, true, true);
+    EXPECT_TRUE(dst.SamePixels(src));
+    EXPECT_EQ(allocator.Copies(), 4);
+}
+
+// When the blur's line buffers cannot be had (for both passes, or for the second after the first
+// has run), sharpen and soften leave the source's pixels (the mix of a pixel with itself), also
+// through YCbCr, and give back every block they took.
+TEST(SharpenSoften, RefusedBuffersLeaveTheSource)
+{
+    const TestPixelMap src = RandomFrame(12, 7, 12);
+    for (int32_t channels : {1, 5})
+        for (int32_t refusedFrom : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "channels " << channels << ", refused from " << refusedFrom);
+            {
+                TestAllocator allocator(refusedFrom);
+                TestPixelMap dst(12, 7, 0, {1});
+                SharpenFrame(src.View(), dst.View(), 250, 0, channels, true, true);
+                EXPECT_TRUE(dst.SamePixels(src));
+                EXPECT_EQ(allocator.Live(), 0);
+                EXPECT_GT(allocator.Requests(), refusedFrom);
+            }
+            TestAllocator allocator(refusedFrom);
+            TestPixelMap dst(12, 7);
+            SoftenFrame(src.View(), dst.View(), 70, 3, channels, true, true);
+            EXPECT_TRUE(dst.SamePixels(src));
+            EXPECT_EQ(allocator.Live(), 0);
+            EXPECT_GT(allocator.Requests(), refusedFrom);
+        }
+}
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "filters/skindetail/SkinDetailParams.h"
 #include "host/ColorTables.h"
 #include "standin/core/Frame.h"
+#include "tests/native/support/TestAllocator.h"
 #include "tests/native/gamut/RecordFixture.h"
 
 namespace skindetail {
@@ -173,7 +174,8 @@ TEST(SkinWindow, EdgesOfTheHueAndTheBands)
 TEST(SkinWindow, HueOfChroma)
 {
     // Every chroma pair the tables give has the same hue in both builds (their atan2 may differ
-    // in the last bit; the truncated 16.16 hue must not): a hash over all of them.
+    // in the last bit; the truncated 16.16 hue must not): a hash over the hues of U -111..111 by
+    // V -157..157, U outer, the hand-checked ones below among them.
     uint32_t hash = 2166136261u;
     for (int32_t u = -111; u <= 111; ++u)
         for (int32_t v = -157; v <= 157; ++v)
@@ -374,27 +376,75 @@ TEST(SkinDetailFrame, BlurInPlaceAndMapsOfOtherSizes)
     EXPECT_EQ(wideOut.At(700, 0), kBlue);
 }
 
+// When the blur's line buffers cannot be had (for both passes, or for the columns after the rows
+// have run), each mixed pixel is mixed with itself: at detail 50
+// (weights of one half, exact in binary) the frame comes out as the source, and every block taken
+// is given back.
+TEST(SkinDetailFrame, RefusedBuffersMixThePixelsWithThemselves)
+{
+    const Frame src = MakeTestFrame(40, 30, 2);
+    SkinDetailParams p = NewRecord();
+    p.detail = 50;
+    p.width = 90;
+    for (int32_t refusedFrom : {0, 1}) {
+        TestAllocator allocator(refusedFrom);
+        Frame dst(40, 30, 0);
+        SkinDetailFrame(src.View(), dst.View(), p, nullptr, 255, 0, 0);
+        EXPECT_TRUE(dst == src) << refusedFrom;
+        EXPECT_EQ(allocator.Live(), 0);
+        EXPECT_GT(allocator.Requests(), refusedFrom);
+    }
+    Frame blurred(40, 30, 0);
+    SkinDetailFrame(src.View(), blurred.View(), p, nullptr, 255, 0, 0);
+    EXPECT_FALSE(blurred == src) << "the frame has skin tones to mix";
+}
+
 TEST(SkinDetailFrame, SameBytesInBothBuilds)
 {
-    // The test clip's frame 2 (with its skin patch) through the render and preview forms: a
-    // hash of the result, the same natively and under Wine.
+    // The test clip's frame 2 at 160 x 120: colour bars (rows 0-47), a grey ramp (48-59), then the
+    // textured skin patch (columns 0-52), the fine detail (53-105) and the dark noise, with the
+    // yellow square (250, 200, 30) at columns 66-85, rows 80-99. Detail 20, window 60 degrees
+    // around the default centre, which takes the skin tones and the square's yellow.
     const Frame src = MakeTestFrame(160, 120, 2);
     SkinDetailParams p = NewRecord();
     p.detail = 20;
     p.width = 60;
     p.previewSelection = 1;
+    auto inSquare = [](int32_t x, int32_t y) { return x >= 66 && x <= 85 && y >= 80 && y <= 99; };
+    auto inSkin = [](int32_t x, int32_t y) { return x <= 52 && y >= 60; };
     struct Case {
         bool preview;
+        // A hash of every output pixel, the same natively and under Wine. The render: the skin
+        // patch mixed toward its 5 x 5 blur at full strength, the square's two-pixel rim mixed with
+        // the colours around it (its flat inside blurs to itself), everything else the source.
+        // The preview: the same mix at half strength, every pixel outside the window grey.
         uint32_t hash;
     } cases[] = {{false, 489900467u}, {true, 1873358507u}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.preview ? "preview" : "render");
         Frame dst(160, 120, 0);
         SkinDetailParams q = p;
         SkinDetailFrame(src.View(), dst.View(), q, c.preview ? &q.stats : nullptr, 255, 0, 0);
+        int32_t changedSkin = 0;
+        for (int32_t y = 0; y < 120; ++y)
+            for (int32_t x = 0; x < 160; ++x) {
+                const uint32_t a = src.At(x, y), b = dst.At(x, y);
+                if (inSkin(x, y)) {
+                    changedSkin += a != b;
+                } else if (inSquare(x, y)) {
+                    const bool rim = x < 68 || x > 83 || y < 82 || y > 97;
+                    ASSERT_EQ(a != b, rim) << x << "," << y;
+                } else if (c.preview) {
+                    ASSERT_TRUE((b >> 16 & 0xFF) == (b >> 8 & 0xFF) && (b >> 8 & 0xFF) == (b & 0xFF)) << x << "," << y;
+                } else {
+                    ASSERT_EQ(a, b) << x << "," << y;
+                }
+            }
+        EXPECT_GT(changedSkin, 2900) << "of the patch's 3180 pixels";
         uint32_t hash = 2166136261u;
         for (uint32_t px : dst.Stored())
             hash = (hash ^ px) * 16777619u;
-        EXPECT_EQ(hash, c.hash) << (c.preview ? "preview" : "render");
+        EXPECT_EQ(hash, c.hash);
     }
 }
 

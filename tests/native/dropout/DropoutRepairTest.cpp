@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "filters/dropout/DropoutRepair.h"
-#include "tests/native/noise/TestMaps.h"
+#include "tests/native/support/CommonAreaCheck.h"
+#include "tests/native/support/TestAllocator.h"
+#include "tests/native/support/TestPixelMap.h"
 
 namespace {
 
@@ -67,8 +69,8 @@ TEST(RemoveDropouts, ThresholdsOnTheMiddleRow)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        TestMap src(1, {{above}, {c.pixel}, {below}});
-        TestMap dst(1, 3, 0x12345678);
+        TestPixelMap src(1, {{above}, {c.pixel}, {below}});
+        TestPixelMap dst(1, 3, 0x12345678);
         RemoveDropouts(src.View(), dst.View(), 3, c.whiteSens, c.blackSens);
         EXPECT_EQ(dst.At(0, 1), c.repaired ? above : c.pixel) << std::hex << dst.At(0, 1);
         EXPECT_EQ(dst.At(0, 0), above);
@@ -81,14 +83,14 @@ TEST(RemoveDropouts, ThresholdsOnTheMiddleRow)
 TEST(RemoveDropouts, BorderRowsAndStrides)
 {
     const uint32_t a = Px(100, 110, 120), b = Px(102, 112, 122), c = Px(90, 60, 30);  // lumas 109, 110, 65
-    TestMap src(2,
-                {{kWhite, kBlack},
-                 {a, c},
-                 {kWhite, kBlack},
-                 {b, c},
-                 {kBlack, kWhite}},
-                3);
-    TestMap dst(2, 5, 0, 1, 0x01020304);
+    TestPixelMap src(2,
+                     {{kWhite, kBlack},
+                      {a, c},
+                      {kWhite, kBlack},
+                      {b, c},
+                      {kBlack, kWhite}},
+                     {3});
+    TestPixelMap dst(2, 5, 0, {1, 0, 0x01020304});
     DropoutFrame(src.View(), dst.View(), 95, 8);
     const std::vector<std::vector<uint32_t>> expected = {
         {kWhite, kBlack},  // top row copied
@@ -109,9 +111,9 @@ TEST(RemoveDropouts, FramesTooSmallForTheWindow)
     // One or two rows: nothing is filtered, both border copies run, the result is the source.
     for (int32_t height : {1, 2}) {
         SCOPED_TRACE(height);
-        TestMap src(3, height, kWhite);
+        TestPixelMap src(3, height, kWhite);
         src.At(1, 0) = kBlack;
-        TestMap dst(3, height, 0x12345678);
+        TestPixelMap dst(3, height, 0x12345678);
         DropoutFrame(src.View(), dst.View(), 95, 8);
         EXPECT_EQ(dst.Words(), src.Words());
     }
@@ -138,14 +140,71 @@ TEST(RemoveDropouts, MatchesThePlainLoopOnRandomFrames)
                  {8, 9, 100, 0}, {40, 20, -3, 120}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " " << c.whiteSens << "/" << c.blackSens);
-        TestMap src(c.width, c.height, 0, 1);
+        TestPixelMap src(c.width, c.height, 0, {1});
         for (int32_t y = 0; y < c.height; ++y)
             for (int32_t x = 0; x < c.width; ++x)
                 src.At(x, y) = (rng() & 3) != 0 ? palette[rng() % 8] : rng();
-        TestMap fast(c.width, c.height, 0, 2), plain(c.width, c.height, 0, 2);
+        TestPixelMap fast(c.width, c.height, 0, {2}), plain(c.width, c.height, 0, {2});
         RemoveDropouts(src.View(), fast.View(), 3, c.whiteSens, c.blackSens);
         RemoveDropoutsPlain(src.View(), plain.View(), 3, c.whiteSens, c.blackSens);
         EXPECT_EQ(fast.Words(), plain.Words());
+    }
+}
+
+// Maps of unequal shape and stride: the common area only, with the 3-line window's fast loop and
+// the plain loop of a wider window.
+TEST(RemoveDropouts, CommonAreaOfUnequalMaps)
+{
+    for (int32_t lines : {3, 5})
+        for (bool plain : {false, true})
+            CheckCommonArea([&](const PixelMap& s, const PixelMap& d) {
+                (plain ? RemoveDropoutsPlain : RemoveDropouts)(s, d, lines, 60, 40);
+            });
+}
+
+// Ties in every column, among them the columns past the last group of eight (the fast loop's
+// scalar tail): the later pixel of the window wins, as in FindVectorMedian. Window order is the
+// lowest picture row first; all three pixels are dark enough to be repaired.
+TEST(RemoveDropouts, TiesGoToTheLaterPixelInEveryColumn)
+{
+    struct Tie {
+        const char* what;
+        uint32_t below, pixel, above, expected;
+    } ties[] = {
+        // All distances 20, sums 40: the row above wins.
+        {"three-way", Px(10, 0, 0), Px(0, 10, 0), Px(0, 0, 10), Px(0, 0, 10)},
+        // ab 10, ac 25, bc 25: sums 35, 35, 50: the pixel wins over the row below.
+        {"below and pixel", Px(0, 0, 0), Px(10, 0, 0), Px(5, 20, 0), Px(10, 0, 0)},
+        // ab 25, ac 25, bc 10: sums 50, 35, 35: the row above wins over the pixel.
+        {"pixel and above", Px(5, 20, 0), Px(0, 0, 0), Px(10, 0, 0), Px(10, 0, 0)},
+        // ab 25, ac 10, bc 25: sums 35, 50, 35: the row above wins over the row below.
+        {"below and above", Px(0, 0, 0), Px(5, 20, 0), Px(10, 0, 0), Px(10, 0, 0)},
+    };
+    for (const Tie& t : ties)
+        for (int32_t width : {1, 3, 8, 11, 19}) {
+            SCOPED_TRACE(testing::Message() << t.what << ", width " << width);
+            const TestPixelMap src(width, {std::vector<uint32_t>(size_t(width), t.above),
+                                           std::vector<uint32_t>(size_t(width), t.pixel),
+                                           std::vector<uint32_t>(size_t(width), t.below)});
+            for (bool plain : {false, true}) {
+                TestPixelMap dst(width, 3, 0x12345678u);
+                (plain ? RemoveDropoutsPlain : RemoveDropouts)(src.View(), dst.View(), 3, 100, 50);
+                for (int32_t x = 0; x < width; ++x)
+                    ASSERT_EQ(dst.At(x, 1), t.expected) << "column " << x << (plain ? ", plain loop" : "");
+            }
+        }
+}
+
+// The border rows go through the engines' copy (the host's CopyMemBlock in the plug-in).
+TEST(RemoveDropouts, BorderRowsThroughTheEnginesCopy)
+{
+    const TestPixelMap src = RandomFrame(5, 7, 10);
+    for (int32_t lines : {3, 5}) {
+        TestAllocator allocator;
+        TestPixelMap dst(5, 7);
+        RemoveDropouts(src.View(), dst.View(), lines, 100, 0);
+        EXPECT_EQ(allocator.Copies(), 2 * (lines / 2)) << lines;
+        EXPECT_TRUE(dst.SamePixels(src)) << "no pixel outside the limits";
     }
 }
 

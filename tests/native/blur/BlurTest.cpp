@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "filters/blur/GaussianBlur.h"
 #include "filters/shared/YccFrame.h"
-#include "tests/native/compact/CompactTestFrames.h"
+#include "tests/native/support/CommonAreaCheck.h"
+#include "tests/native/support/TestAllocator.h"
+#include "tests/native/support/TestPixelMap.h"
 
 namespace {
 
@@ -147,16 +150,16 @@ TEST(BlurLine, FlatLinesStayFlat)
 
 TEST(BlurFrame, CopiesWhenThereIsNothingToDo)
 {
-    const TestFrame src = RandomFrame(9, 7, 1);
+    const TestPixelMap src = RandomFrame(9, 7, 1);
     struct Case {
         int32_t radius;
         bool horizontal, vertical;
     };
     for (const Case& c : {Case{0, true, true}, Case{-5, true, true}, Case{300, false, false}}) {
-        TestFrame dst(9, 7, 2);
+        TestPixelMap dst(9, 7, 0, {2});
         GaussianBlurFrame(src.View(), dst.View(), c.radius, 2, c.horizontal, c.vertical);
         EXPECT_TRUE(dst.SamePixels(src)) << c.radius;
-        EXPECT_TRUE(dst.PaddingIntact());
+        EXPECT_TRUE(dst.GuardIntact());
     }
 }
 
@@ -164,14 +167,14 @@ TEST(BlurFrame, CopiesWhenThereIsNothingToDo)
 // 1..8 act as RGB.
 TEST(BlurFrame, ChannelChoiceSelectsTheBytes)
 {
-    const TestFrame src = RandomFrame(12, 10, 2);
+    const TestPixelMap src = RandomFrame(12, 10, 2);
     const struct {
         int32_t channels;
         int mask;
     } cases[] = {{1, 7}, {2, 15}, {3, 4}, {4, 2}, {5, 1}, {6, 8}, {0, 7}, {9, 7}, {-3, 7}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.channels);
-        TestFrame dst(12, 10);
+        TestPixelMap dst(12, 10);
         GaussianBlurFrame(src.View(), dst.View(), 30, c.channels, true, true);
         int changed = 0;
         for (int32_t y = 0; y < 10; ++y)
@@ -188,11 +191,11 @@ TEST(BlurFrame, ChannelChoiceSelectsTheBytes)
 // Vertical stripes: the vertical pass alone leaves them as they are, the horizontal one blurs.
 TEST(BlurFrame, DirectionsOnStripes)
 {
-    TestFrame src(10, 6);
+    TestPixelMap src(10, 6);
     for (int32_t y = 0; y < 6; ++y)
         for (int32_t x = 0; x < 10; ++x)
             src.At(x, y) = x % 2 ? 0xFFC8C8C8u : 0xFF141414u;
-    TestFrame vertical(10, 6), horizontal(10, 6);
+    TestPixelMap vertical(10, 6), horizontal(10, 6);
     GaussianBlurFrame(src.View(), vertical.View(), 50, 1, false, true);
     GaussianBlurFrame(src.View(), horizontal.View(), 50, 1, true, false);
     EXPECT_TRUE(vertical.SamePixels(src));
@@ -204,9 +207,9 @@ TEST(BlurFrame, DirectionsOnStripes)
 // A flat HD frame through both passes at the largest radii: lines of 1920 pixels, still flat.
 TEST(BlurFrame, FlatHdFrameAtLargeRadii)
 {
-    const TestFrame src(1920, 1080, 0, 0xFFC8C8C8u);
+    const TestPixelMap src(1920, 1080, 0xFFC8C8C8u);
     for (int32_t radius : {2000, 10000}) {
-        TestFrame dst(1920, 1080);
+        TestPixelMap dst(1920, 1080);
         GaussianBlurFrame(src.View(), dst.View(), radius, 1, true, true);
         EXPECT_TRUE(dst.SamePixels(src)) << radius;
     }
@@ -226,20 +229,20 @@ TEST(BlurFrame, BlockPassesMatchThePlainLoop)
     uint32_t seed = 10;
     for (const auto& s : sizes)
         for (int contents = 0; contents < 2; ++contents) {
-            const TestFrame src = contents ? EdgeFrame(s.w, s.h) : RandomFrame(s.w, s.h, seed++, s.pad);
+            const TestPixelMap src = contents ? EdgeFrame(s.w, s.h) : RandomFrame(s.w, s.h, seed++, {s.pad});
             for (int32_t channels = 1; channels <= 8; ++channels)
                 for (int dirs = 1; dirs < 4; ++dirs)
                     for (int32_t radius : {1, 15, 120, 2000}) {
-                        TestFrame plain(s.w, s.h, 2);
+                        TestPixelMap plain(s.w, s.h, 0, {2});
                         GaussianBlurFrame(src.View(), plain.View(), radius, channels, dirs & 1, dirs & 2,
                                           VectorCode::kPlainLoop);
                         for (VectorCode code : codes) {
-                            TestFrame fast(s.w, s.h, 1);
+                            TestPixelMap fast(s.w, s.h, 0, {1});
                             GaussianBlurFrame(src.View(), fast.View(), radius, channels, dirs & 1, dirs & 2, code);
                             ASSERT_TRUE(fast.SamePixels(plain))
                                 << s.w << "x" << s.h << " channels " << channels << " dirs " << dirs << " radius "
                                 << radius << " code " << int(code);
-                            ASSERT_TRUE(fast.PaddingIntact());
+                            ASSERT_TRUE(fast.GuardIntact());
                         }
                     }
         }
@@ -257,17 +260,62 @@ TEST(BlurFrame, LumaAndChromaGoThroughYcc)
     for (uint32_t colour : colours)
         for (int32_t channels : {7, 8}) {
             SCOPED_TRACE(testing::Message() << std::hex << colour << " channels " << channels);
-            const TestFrame src(6, 4, 0, colour);
-            TestFrame roundTrip = src;
-            ConvertFrameToYcc(roundTrip.bytes.data(), roundTrip.bytes.data(), 6, 4, roundTrip.rowBytes);
-            ConvertFrameFromYcc(roundTrip.bytes.data(), 6, 4, roundTrip.rowBytes);
-            TestFrame dst(6, 4, 1);
+            const TestPixelMap src(6, 4, colour);
+            TestPixelMap roundTrip = src;
+            ConvertFrameToYcc(roundTrip.View().pixels, roundTrip.View().pixels, 6, 4, roundTrip.RowBytes());
+            ConvertFrameFromYcc(roundTrip.View().pixels, 6, 4, roundTrip.RowBytes());
+            TestPixelMap dst(6, 4, 0, {1});
             GaussianBlurFrame(src.View(), dst.View(), 100, channels, true, true);
             EXPECT_TRUE(dst.SamePixels(roundTrip));
             if (colour == 0x80313131u) {
                 EXPECT_EQ(dst.At(2, 2), 0x80323234u);
             }
         }
+}
+
+// Rows and columns longer than a thousand pixels: the plain loop gives the block passes' bytes.
+TEST(BlurFrame, PlainLoopOnLinesOverAThousandPixels)
+{
+    for (const auto& size : {std::pair<int32_t, int32_t>{1203, 3}, {3, 1203}}) {
+        const TestPixelMap src = RandomFrame(size.first, size.second, 77, {1});
+        TestPixelMap plain(size.first, size.second), fast(size.first, size.second, 0, {2});
+        GaussianBlurFrame(src.View(), plain.View(), 45, 1, true, true, VectorCode::kPlainLoop);
+        GaussianBlurFrame(src.View(), fast.View(), 45, 1, true, true);
+        EXPECT_TRUE(fast.SamePixels(plain)) << size.first << "x" << size.second;
+        EXPECT_FALSE(plain.SamePixels(src));
+    }
+}
+
+// Maps of unequal shape and stride: the common area only, with the plain loop and the block passes,
+// on the RGB bytes and through YCbCr.
+TEST(BlurFrame, CommonAreaOfUnequalMaps)
+{
+    for (VectorCode code : {VectorCode::kPlainLoop, VectorCode::kFastest})
+        for (int32_t channels : {1, 5})
+            CheckCommonArea([&](const PixelMap& s, const PixelMap& d) {
+                GaussianBlurFrame(s, d, 30, channels, true, true, code);
+            });
+    CheckCommonArea([](const PixelMap& s, const PixelMap& d) { GaussianBlurFrame(s, d, 0, 1, true, true); });
+}
+
+// The line buffers come from the engines' allocator: when any of them is refused, the plain loop
+// and the block passes leave the source's pixels (also after the YCbCr step of Luma), and every
+// block taken is given back.
+TEST(BlurFrame, RefusedBuffersLeaveTheSource)
+{
+    const TestPixelMap src = RandomFrame(13, 9, 8);
+    for (VectorCode code : {VectorCode::kPlainLoop, VectorCode::kFastest})
+        for (int32_t channels : {1, 5})
+            for (int32_t refused : {0, 1, 2}) {
+                SCOPED_TRACE(testing::Message() << "code " << int(code) << ", channels " << channels << ", refused "
+                                                << refused);
+                TestAllocator allocator(std::numeric_limits<int32_t>::max(), refused);
+                TestPixelMap dst(13, 9, 0, {1});
+                GaussianBlurFrame(src.View(), dst.View(), 40, channels, true, true, code);
+                if (refused < allocator.Requests())
+                    EXPECT_TRUE(dst.SamePixels(src));
+                EXPECT_EQ(allocator.Live(), 0);
+            }
 }
 
 }  // namespace

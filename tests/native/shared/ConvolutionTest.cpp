@@ -3,42 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <random>
 #include <vector>
 
 #include "filters/shared/Convolution.h"
+#include "tests/native/support/TestAllocator.h"
+#include "tests/native/support/TestPixelMap.h"
 
 namespace {
 
-// A host map over its own pixels, with `pad` spare pixels at the end of every stored row.
-class TestMap {
-public:
-    TestMap(int32_t width, int32_t height, int32_t pad = 0)
-        : width_(width), height_(height), stride_(width + pad), pixels_(size_t(std::max(1, stride_ * height)), 0xDEADBEEFu)
-    {
-        pm_.bounds = {0, 0, width, height};
-        pm_.rowBytes = stride_ * 4;
-        pm_.pixels = reinterpret_cast<uint8_t*>(pixels_.data());
-        cell_ = &pm_;
-    }
-    TestMap(const TestMap& o) : TestMap(o.width_, o.height_, o.stride_ - o.width_) { pixels_ = o.pixels_; }
-    TestMap& operator=(const TestMap&) = delete;
-
-    PixMapHandle Handle() { return &cell_; }
-    uint32_t& At(int32_t x, int32_t y) { return ViewOf(&cell_).Row(y)[x]; }
-    const std::vector<uint32_t>& Stored() const { return pixels_; }
-    void Randomise(std::mt19937& rng)
-    {
-        for (uint32_t& p : pixels_)
-            p = static_cast<uint32_t>(rng());
-    }
-
-private:
-    int32_t width_, height_, stride_;
-    std::vector<uint32_t> pixels_;
-    HostPixMap pm_{};
-    HostPixMap* cell_ = nullptr;
-};
+// Fills the picture (not the padding) with random pixels.
+void Randomise(TestPixelMap& map, std::mt19937& rng)
+{
+    for (int32_t y = 0; y < map.Height(); ++y)
+        for (int32_t x = 0; x < map.Width(); ++x)
+            map.At(x, y) = static_cast<uint32_t>(rng());
+}
 
 uint32_t Grey(uint32_t v) { return v * 0x01010101u; }
 
@@ -61,14 +42,14 @@ void RunPass(Pass pass, PixMapHandle src, PixMapHandle dst, int32_t n, const int
 // One line through a pass: a row of a len x 1 frame, or a column of a 1 x len frame given top to
 // bottom.
 std::vector<uint32_t> Line(Pass pass, const std::vector<uint32_t>& line, int32_t n, const int16_t* kernel,
-                           int32_t offset = 0)
+                           int32_t offset = 0, VectorCode code = VectorCode::kFastest)
 {
     const int32_t len = int32_t(line.size());
-    TestMap src(pass == Pass::kRows ? len : 1, pass == Pass::kRows ? 1 : len, 3);
-    TestMap dst = src;
+    TestPixelMap src(pass == Pass::kRows ? len : 1, pass == Pass::kRows ? 1 : len, 0, {3});
+    TestPixelMap dst = src;
     for (int32_t i = 0; i < len; ++i)
         (pass == Pass::kRows ? src.At(i, 0) : src.At(0, i)) = line[size_t(i)];
-    RunPass(pass, src.Handle(), dst.Handle(), n, kernel, kernel, kernel, kernel, offset);
+    RunPass(pass, src.Handle(), dst.Handle(), n, kernel, kernel, kernel, kernel, offset, code);
     std::vector<uint32_t> out;
     for (int32_t i = 0; i < len; ++i)
         out.push_back(pass == Pass::kRows ? dst.At(i, 0) : dst.At(0, i));
@@ -119,7 +100,7 @@ TEST(Convolution, HandCheckedLines)
 TEST(Convolution, EachByteHasItsKernel)
 {
     // The skin detail blur: box on the colours, identity on alpha.
-    TestMap src(5, 1), dst(5, 1);
+    TestPixelMap src(5, 1), dst(5, 1);
     const uint32_t in[] = {0x10000000u, 0x20050505u, 0x30000000u, 0x40000000u, 0x50141414u};
     for (int x = 0; x < 5; ++x)
         src.At(x, 0) = in[x];
@@ -135,9 +116,9 @@ TEST(Convolution, InPlaceMatchesSeparateMapsAndPaddingIsUntouched)
 {
     std::mt19937 rng(7);
     for (Pass pass : {Pass::kRows, Pass::kColumns}) {
-        TestMap src(13, 9, 2);
-        src.Randomise(rng);
-        TestMap dst(13, 9, 2), inPlace = src;
+        TestPixelMap src(13, 9, 0, {2});
+        Randomise(src, rng);
+        TestPixelMap dst(13, 9, 0, {2}), inPlace = src;
         RunPass(pass, src.Handle(), dst.Handle(), 7, kHigh7, kIdentity7, kHigh7, kHigh7);
         RunPass(pass, inPlace.Handle(), inPlace.Handle(), 7, kHigh7, kIdentity7, kHigh7, kHigh7);
         for (int y = 0; y < 9; ++y)
@@ -145,8 +126,8 @@ TEST(Convolution, InPlaceMatchesSeparateMapsAndPaddingIsUntouched)
                 ASSERT_EQ(inPlace.At(x, y), dst.At(x, y)) << x << "," << y;
         // The pad pixels of every row are not written.
         for (int y = 0; y < 9; ++y) {
-            EXPECT_EQ(dst.Stored()[size_t(y * 15 + 13)], 0xDEADBEEFu);
-            EXPECT_EQ(inPlace.Stored()[size_t(y * 15 + 14)], src.Stored()[size_t(y * 15 + 14)]);
+            EXPECT_EQ(dst.Words()[size_t(y * 15 + 13)], 0xDEADBEEFu);
+            EXPECT_EQ(inPlace.Words()[size_t(y * 15 + 14)], src.Words()[size_t(y * 15 + 14)]);
         }
     }
 }
@@ -156,18 +137,19 @@ TEST(Convolution, EmptyFramesWriteNothing)
     const Rect32 bounds[] = {{0, 0, 0, 4}, {0, 0, 4, 0}, {5, 0, 1, 4}, {0, 5, 4, 1}};
     for (const Rect32& b : bounds)
         for (Pass pass : {Pass::kRows, Pass::kColumns}) {
-            TestMap src(4, 4), dst(4, 4);
+            TestPixelMap src(4, 4, 0xDEADBEEFu), dst(4, 4, 0xDEADBEEFu);
             HostPixMap pm = **src.Handle();
             pm.bounds = b;
             HostPixMap* cell = &pm;
             RunPass(pass, &cell, dst.Handle(), 5, kBox5, kBox5, kBox5, kBox5);
-            EXPECT_EQ(dst.Stored(), std::vector<uint32_t>(16, 0xDEADBEEFu));
+            EXPECT_EQ(dst.Words(), std::vector<uint32_t>(16, 0xDEADBEEFu));
         }
     ConvolveRows(nullptr, nullptr, 5, kBox5, kBox5, kBox5, kBox5, 0);
     ConvolveColumns(nullptr, nullptr, 5, kBox5, kBox5, kBox5, kBox5, 0);
 }
 
-// A ramp along lines longer than the old 1000-pixel line buffer, against the sum written out.
+// A ramp along lines longer than the old 1000-pixel line buffer, against the sum written out, by
+// the plain loop and by every vector code.
 TEST(Convolution, LinesLongerThanAThousandPixels)
 {
     const int16_t kMax15[] = {15, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
@@ -176,11 +158,14 @@ TEST(Convolution, LinesLongerThanAThousandPixels)
         const int16_t* kernel;
     } cases[] = {{996, 5, kBox5}, {986, 15, kMax15}, {1920, 5, kBox5}, {1920, 15, kMax15}, {1081, 7, kHigh7}};
     for (const Case& c : cases)
-        for (Pass pass : {Pass::kRows, Pass::kColumns}) {
+        for (Pass pass : {Pass::kRows, Pass::kColumns})
+        for (VectorCode code : {VectorCode::kPlainLoop, VectorCode::kSse2, VectorCode::kAvx2}) {
+            if (!VectorCodeAvailable(code))
+                continue;
             std::vector<uint32_t> line;
             for (int32_t i = 0; i < c.length; ++i)
                 line.push_back(Grey(uint32_t(i * 7 % 256)));
-            const std::vector<uint32_t> out = Line(pass, line, c.n, c.kernel);
+            const std::vector<uint32_t> out = Line(pass, line, c.n, c.kernel, 0, code);
             const int32_t h = c.n / 2;
             for (int32_t i = 0; i < c.length; ++i) {
                 // Columns run from the bottom of the picture: position i from the top is line
@@ -192,7 +177,8 @@ TEST(Convolution, LinesLongerThanAThousandPixels)
                     at = pass == Pass::kRows ? at : c.length - 1 - at;
                     sum += (line[size_t(at)] & 0xFF) * uint32_t(c.kernel[k + 1]);
                 }
-                ASSERT_EQ(out[size_t(i)], Grey(sum / uint32_t(c.kernel[0]))) << c.length << " taps " << c.n << " at " << i;
+                ASSERT_EQ(out[size_t(i)], Grey(sum / uint32_t(c.kernel[0])))
+                    << c.length << " taps " << c.n << " at " << i << ", code " << int(code);
             }
         }
 }
@@ -232,22 +218,52 @@ TEST(Convolution, VectorCodesMatchThePlainLoop)
         if (round % 10 == 4 && n == 3)
             q[round % 4] = kWide;
         for (Pass pass : {Pass::kRows, Pass::kColumns}) {
-            TestMap src(width, height, int32_t(rng() % 3));
-            src.Randomise(rng);
-            TestMap plain = src, plainInPlace = src;
+            TestPixelMap src(width, height, 0, {int32_t(rng() % 3)});
+            Randomise(src, rng);
+            TestPixelMap plain = src, plainInPlace = src;
             RunPass(pass, src.Handle(), plain.Handle(), n, q[0], q[1], q[2], q[3], 0, VectorCode::kPlainLoop);
             RunPass(pass, plainInPlace.Handle(), plainInPlace.Handle(), n, q[0], q[1], q[2], q[3], 0,
                     VectorCode::kPlainLoop);
             for (VectorCode code : codes) {
-                TestMap fast = src, inPlace = src;
+                TestPixelMap fast = src, inPlace = src;
                 RunPass(pass, src.Handle(), fast.Handle(), n, q[0], q[1], q[2], q[3], 0, code);
                 RunPass(pass, inPlace.Handle(), inPlace.Handle(), n, q[0], q[1], q[2], q[3], 0, code);
-                ASSERT_EQ(fast.Stored(), plain.Stored())
+                ASSERT_EQ(fast.Words(), plain.Words())
                     << "code " << int(code) << ", round " << round << ", " << width << "x" << height << ", taps " << n;
-                ASSERT_EQ(inPlace.Stored(), plainInPlace.Stored()) << "in place, code " << int(code) << ", round " << round;
+                ASSERT_EQ(inPlace.Words(), plainInPlace.Words()) << "in place, code " << int(code) << ", round " << round;
             }
         }
     }
+}
+
+// The line buffers come from the engines' allocator. A vector code whose buffer is refused leaves
+// the pass to the plain loop (the same bytes); when the plain loop's is refused too, nothing is
+// written. Every block taken is given back.
+TEST(Convolution, RefusedBuffers)
+{
+    std::mt19937 rng(5);
+    for (Pass pass : {Pass::kRows, Pass::kColumns})
+        for (VectorCode code : {VectorCode::kPlainLoop, VectorCode::kSse2, VectorCode::kAvx2}) {
+            if (!VectorCodeAvailable(code))
+                continue;
+            SCOPED_TRACE(testing::Message() << (pass == Pass::kRows ? "rows" : "columns") << ", code " << int(code));
+            TestPixelMap src(11, 6, 0, {1});
+            Randomise(src, rng);
+            TestPixelMap expected(11, 6, 0, {1});
+            RunPass(pass, src.Handle(), expected.Handle(), 5, kBox5, kBox5, kIdentity5, kBox5, 0, VectorCode::kPlainLoop);
+            {
+                TestAllocator firstRefused(std::numeric_limits<int32_t>::max(), 0);
+                TestPixelMap dst(11, 6, 0, {1});
+                RunPass(pass, src.Handle(), dst.Handle(), 5, kBox5, kBox5, kIdentity5, kBox5, 0, code);
+                EXPECT_EQ(dst.Words(), code == VectorCode::kPlainLoop ? TestPixelMap(11, 6, 0, {1}).Words() : expected.Words());
+                EXPECT_EQ(firstRefused.Live(), 0);
+            }
+            TestAllocator allRefused(0);
+            TestPixelMap dst(11, 6, 0x33333333u, {1});
+            RunPass(pass, src.Handle(), dst.Handle(), 5, kBox5, kBox5, kIdentity5, kBox5, 0, code);
+            EXPECT_EQ(dst.Words(), TestPixelMap(11, 6, 0x33333333u, {1}).Words());
+            EXPECT_GE(allRefused.Requests(), 1);
+        }
 }
 
 }  // namespace
