@@ -6,6 +6,8 @@
 #include <commctrl.h>
 #include <prsht.h>
 
+#include <initializer_list>
+
 #include "host/win32/ColorChooser.h"
 #include "host/win32/PluginEntry.h"
 #include "ui/NumberText.h"
@@ -87,6 +89,7 @@ void InitPictureMonitorPage(HWND page)
     for (const LevelTrackbar* t : {&kZebraLevel, &kGamutLevel}) {
         SendDlgItemMessageA(page, t->trackbar, TBM_SETRANGE, FALSE, MAKELPARAM(t->minimum, t->maximum));
         SetTrackbarPos(page, t->trackbar, p.*(t->level));
+        SetItemFixedText(p.*(t->level), 0, "", t->trackbar, page);  // and at every paint
     }
     CheckRadioButton(page, TW_ID_PREFS_ZEBRA_RGB, TW_ID_PREFS_ZEBRA_LUMA,
                      p.zebraType == 0 ? TW_ID_PREFS_ZEBRA_RGB : TW_ID_PREFS_ZEBRA_LUMA);
