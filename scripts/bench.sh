@@ -139,3 +139,22 @@ for size in "${sizeList[@]}"; do
   done < <("$peer" rows)
   echo "$size: $passed of $measured measured rows at or under their target and ahead of their peer"
 done
+
+# The video adjustment dialog: one stale repaint of the docked monitor (preview render with
+# statistics and masks, the drawn picture, overlays, scopes) in the i686 plug-in, against the
+# engine's own preview render of the same frame; target 1.3x.
+echo
+echo "video adjustment dialog, median ms over the repeats: monitor repaint after a slider change"
+printf '%-10s %10s %10s %8s %6s\n' size "repaint ms" "preview ms" ratio target
+for size in "${sizeList[@]}"; do
+  w=${size%x*}; h=${size#*x}
+  n=$(( repeat * 2073600 / (w * h) )); [ "$n" -ge "$repeat" ] || n=$repeat; [ "$n" -le 60 ] || n=60
+  if [ -f "$bin/adjust_dialog_bench.exe" ]; then
+    read -r _ _ repaintMs previewMs ratioDialog < <(cd "$bin" && wine adjust_dialog_bench.exe "$w" "$h" "$n" </dev/null |
+      tr -d '\r' || echo "- - failed failed -")
+    verdict=$(awk -v r="${ratioDialog:-9}" 'BEGIN { print (r <= 1.3) ? "ok" : "OVER" }')
+    printf '%-10s %10s %10s %7sx %6s %s\n' "$size" "$repaintMs" "$previewMs" "$ratioDialog" 1.3x "$verdict"
+  else
+    printf '%-10s %s\n' "$size" "not built yet"
+  fi
+done
