@@ -2,12 +2,14 @@
 
 #include <cstring>
 
+#include "filters/shared/EngineAllocator.h"
 #include "filters/shared/SampleStatistics.h"
 #include "host/ColorTables.h"
 #include "host/FixedPoint.h"
 
 uint32_t gPeakMin = 0x8000, gPeakMax = 0;
 uint32_t gHeldPeakMin = 0x8000, gHeldPeakMax = 0;
+bool gWaveformEnvelopePerSample = false;
 
 void ResetHeldPeaks()
 {
@@ -261,7 +263,26 @@ struct TracePlan {
     int64_t rowBytesOf[256];           // byte offset of each luma's stored row, -1 outside
     TraceColors colors;
     bool lumaSeen[256];
+    // Envelope rows gathered per trace column instead of filled per sample: +1 at the first row
+    // of each sample's span, -1 at the row after it ((height + 1) counts per column).
+    int32_t* envelopeCounts;
 };
+
+// The envelope fill of a pixel depends on the order of the samples only in two ways: it needs the
+// pixel to be zero when the span reaches it, and a later trace hit steps from the envelope
+// colour instead of from black. In palette mode, with no faded entry 0 and the envelope's blue
+// stepping like black's, neither shows: a pixel that ends zero was never hit and takes the
+// envelope when any span covers it, and a hit pixel ends the same from black or the envelope.
+// The spans can then be counted per column and filled once after the trace.
+bool EnvelopeCanWait(const WaveformRequest& request, const TraceColors& colors)
+{
+    if (request.colorTrace)
+        return false;
+    for (const uint32_t entry : colors.palette)
+        if (entry == 0)
+            return false;
+    return kPaletteStep.next[colors.envelope & 0xFF] == kPaletteStep.next[0];
+}
 
 // The envelope of one sample: the zero pixels of column j from the row of v - C up to, not
 // including, the row of v + C (held to the graticule's top).
@@ -280,8 +301,40 @@ void EnvelopeColumn(const TracePlan& p, int32_t j, int64_t v, int32_t chroma)
     }
 }
 
+void CountEnvelope(const TracePlan& p, int32_t j, int64_t v, int32_t chroma)
+{
+    const WaveformLayout& l = *p.layout;
+    const int64_t lowV = v - chroma > 0 ? v - chroma : 0;
+    const int64_t highV = v + chroma < l.ceiling ? v + chroma : l.ceiling;
+    int64_t s0 = WaveformRowOf(l, lowV), s1 = WaveformRowOf(l, highV);
+    s0 = s0 < 0 ? 0 : s0;
+    s1 = s1 > l.height ? l.height : s1;
+    if (s0 >= s1)
+        return;
+    int32_t* counts = p.envelopeCounts + int64_t(j - p.firstColumn) * (l.height + 1);
+    ++counts[s0];
+    --counts[s1];
+}
+
+void FillCountedEnvelope(const TracePlan& p)
+{
+    const int32_t height = p.layout->height;
+    for (int32_t j = p.firstColumn; j <= p.lastColumn; ++j) {
+        const int32_t* counts = p.envelopeCounts + int64_t(j - p.firstColumn) * (height + 1);
+        int32_t covering = 0;
+        for (int32_t s = 0; s < height; ++s) {
+            covering += counts[s];
+            uint32_t* px = StoredRow(*p.work, s) + j;
+            if (covering > 0 && *px == 0)
+                *px = p.colors.envelope;
+        }
+    }
+}
+
+enum class Envelope { kNone, kPerSample, kCounted };
+
 // One stored source row into the work map. The flags pick the loop once per render.
-template <bool kColorTrace, bool kChroma>
+template <bool kColorTrace, Envelope kEnvelope>
 void TraceRow(TracePlan& p, const uint32_t* row)
 {
     const uint8_t* luma = GetLumaWeightTable();
@@ -299,12 +352,16 @@ void TraceRow(TracePlan& p, const uint32_t* row)
             uint32_t* dst = reinterpret_cast<uint32_t*>(base + at) + j;
             *dst = kColorTrace ? px : p.colors.palette[kPaletteStep.next[*dst & 0xFF]];
         }
-        if (kChroma) {
+        if (kEnvelope != Envelope::kNone) {
             const int32_t u = int32_t(t[2 * 256 + b]) - t[0 * 256 + r] - t[1 * 256 + g];
             const int32_t v = int32_t(t[3 * 256 + r]) - t[4 * 256 + g] - t[5 * 256 + b];
             const int32_t c = magnitude[(u < 0 ? -u : u) * kChromaMagnitudeSide + (v < 0 ? -v : v)];
-            if (c > 0)
-                EnvelopeColumn(p, j, int64_t(y) + p.layout->offset, c);
+            if (c > 0) {
+                if (kEnvelope == Envelope::kCounted)
+                    CountEnvelope(p, j, int64_t(y) + p.layout->offset, c);
+                else
+                    EnvelopeColumn(p, j, int64_t(y) + p.layout->offset, c);
+            }
         }
     }
 }
@@ -330,9 +387,19 @@ void DrawTrace(const PixelMap& source, const PixelMap& work, const WaveformLayou
         p.lumaSeen[y] = false;
     }
 
-    void (*traceRow)(TracePlan&, const uint32_t*) =
-        request.colorTrace ? (request.chromaDisplay ? TraceRow<true, true> : TraceRow<true, false>)
-                           : (request.chromaDisplay ? TraceRow<false, true> : TraceRow<false, false>);
+    // The counted envelope needs (columns x (height + 1)) counts; without them the spans are
+    // filled per sample.
+    const int64_t countsSize = int64_t(p.lastColumn - p.firstColumn + 1) * (int64_t(work.height) + 1);
+    const bool countEnvelope = request.chromaDisplay && !gWaveformEnvelopePerSample && EnvelopeCanWait(request, colors);
+    EngineBuffer<int32_t> counts(countEnvelope ? countsSize : 0);
+    p.envelopeCounts = counts.Get();
+    if (p.envelopeCounts != nullptr)
+        std::memset(p.envelopeCounts, 0, size_t(countsSize) * sizeof(int32_t));
+    void (*traceRow)(TracePlan&, const uint32_t*) = TraceRow<false, Envelope::kNone>;
+    if (request.colorTrace)
+        traceRow = request.chromaDisplay ? TraceRow<true, Envelope::kPerSample> : TraceRow<true, Envelope::kNone>;
+    else if (request.chromaDisplay)
+        traceRow = p.envelopeCounts != nullptr ? TraceRow<false, Envelope::kCounted> : TraceRow<false, Envelope::kPerSample>;
     // Rows are stored rows of the source: row 0 is the bottom picture line.
     if (request.lineCount == -1) {
         if (request.startLine >= 0 && request.startLine < source.height)
@@ -346,6 +413,9 @@ void DrawTrace(const PixelMap& source, const PixelMap& work, const WaveformLayou
         for (int32_t s = 0; s < source.height; s += step)
             traceRow(p, StoredRow(source, s));
     }
+
+    if (p.envelopeCounts != nullptr)
+        FillCountedEnvelope(p);
 
     // The extremes of the trace values v = luma + X, compared unsigned.
     for (int y = 0; y < 256; ++y) {

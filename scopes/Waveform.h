@@ -44,6 +44,11 @@ struct SampleStatistics;
 extern uint32_t gPeakMin, gPeakMax;
 extern uint32_t gHeldPeakMin, gHeldPeakMax;
 
+// The chroma envelope is filled sample by sample, as the trace goes, or (in palette mode, where
+// the result is the same) counted per column and filled once after the trace. Set, the render
+// always takes the sample-by-sample fill: the reference the tests compare the counted one with.
+extern bool gWaveformEnvelopePerSample;
+
 // gHeldPeakMin = 0x8000, gHeldPeakMax = 0.
 void ResetHeldPeaks();
 

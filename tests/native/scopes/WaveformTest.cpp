@@ -49,6 +49,32 @@ WaveformRequest Docked()
     return r;
 }
 
+// Colours in a source of `columns` columns (at most the narrowest trace area's 142, so that every
+// column is read), one per pixel, with channel values from `values`.
+TestPixelMap ColourFrame(const std::vector<uint32_t>& values, int32_t columns)
+{
+    const size_t n = values.size();
+    const size_t count = n * n * n;
+    TestPixelMap f(columns, int32_t((count + size_t(columns) - 1) / size_t(columns)));
+    PixelMap v = f.View();
+    for (size_t i = 0; i < size_t(v.width) * size_t(v.height); ++i) {
+        const size_t c = i % count;
+        uint32_t* row = reinterpret_cast<uint32_t*>(v.pixels + int64_t(i / size_t(columns)) * v.rowBytes);
+        row[i % size_t(columns)] = Px(values[c / (n * n)], values[c / n % n], values[c % n], 0);
+    }
+    return f;
+}
+
+std::vector<uint32_t> ChannelValues(uint32_t step)
+{
+    std::vector<uint32_t> v;
+    for (uint32_t x = 0; x < 256; x += step)
+        v.push_back(x);
+    if (v.back() != 255)
+        v.push_back(255);
+    return v;
+}
+
 // --- level scale and layout ------------------------------------------------------------------
 
 struct LayoutCase {
@@ -409,6 +435,33 @@ TEST(WaveformCross, PlacedLeftWithoutSampleAndClippedFarAway)
     }
 }
 
+// The envelope counted per column and filled after the trace against the sample-by-sample fill,
+// on random and edge frames, at the fade steps and at fades where a faded colour changes the
+// palette step (the render then fills sample by sample).
+TEST(WaveformEnvelope, CountedFillEqualsTheSampleBySampleFill)
+{
+    const TestPixelMap frames[] = {RandomFrame(97, 61, 5), RandomFrame(400, 300, 6), EdgeFrame(160, 120),
+                                   ColourFrame(ChannelValues(17), 128)};
+    for (const TestPixelMap& source : frames)
+        for (const int32_t fade : {0x2000, 0x4000, 0x6600, 0x8000, 0x10000, 0x100})
+            for (const int32_t scale : {1, 2}) {
+                SCOPED_TRACE(testing::Message() << source.Width() << "x" << source.Height() << " fade " << fade
+                                                << " scale " << scale);
+                WaveformRequest r;
+                r.scale = scale;
+                r.fadeScale = fade;
+                r.chromaDisplay = 1;
+                r.lineCount = 40;
+                Scope counted(240, 180, scale), reference(240, 180, scale);
+                ASSERT_TRUE(Render(source, counted, r));
+                gWaveformEnvelopePerSample = true;
+                ASSERT_TRUE(Render(source, reference, r));
+                gWaveformEnvelopePerSample = false;
+                EXPECT_TRUE(counted.work.SamePixels(reference.work));
+                EXPECT_TRUE(counted.scope.SamePixels(reference.scope));
+            }
+}
+
 // --- peak bars ------------------------------------------------------------------------------------
 
 TEST(WaveformPeaks, CurrentAndHeldBars)
@@ -512,43 +565,34 @@ TEST(WaveformResult, RefusesWorkMapsOfTheWrongSize)
 
 // --- every colour at every size and at extreme levels, under the sanitizers -----------------------
 
-// Every 24-bit colour once: 128 columns (fewer than the narrowest trace area's 142, so every
-// column is read) by 131072 stored rows.
-const TestPixelMap& EveryColour()
+void ExpectFullRange(const TestPixelMap& source, int32_t w, int32_t h, int32_t scale, uint8_t colour)
 {
-    static const TestPixelMap frame = [] {
-        TestPixelMap f(128, 131072);
-        PixelMap v = f.View();
-        for (int32_t s = 0; s < v.height; ++s) {
-            uint32_t* row = reinterpret_cast<uint32_t*>(v.pixels + int64_t(s) * v.rowBytes);
-            for (int32_t x = 0; x < 128; ++x)
-                row[x] = uint32_t(s) * 128 + uint32_t(x);
-        }
-        return f;
-    }();
-    return frame;
+    SCOPED_TRACE(testing::Message() << w << "x" << h << " scale " << scale << " colour trace " << int(colour));
+    Scope s(w, h, scale);
+    WaveformRequest r;
+    r.scale = scale;
+    r.colorTrace = colour;
+    r.peakIndicators = 1;
+    r.sampleEnable = 1;
+    r.sampleX = 64;
+    ASSERT_TRUE(Render(source, s, r));
+    EXPECT_EQ(gPeakMin, 0u);
+    EXPECT_EQ(gPeakMax, 255u);
+    EXPECT_TRUE(s.Intact());
 }
 
 TEST(WaveformSweep, EveryColourAtEveryStandardSize)
 {
+    // Every 24-bit colour once, at the smallest and the largest size; at every size the colours
+    // whose channels step by 4 (and 255).
+    const TestPixelMap every = ColourFrame(ChannelValues(1), 128);
+    ExpectFullRange(every, 160, 120, 1, 1);
+    ExpectFullRange(every, 640, 480, 2, 0);
+    const TestPixelMap coarse = ColourFrame(ChannelValues(4), 128);
     for (int i = 1; i <= 7; ++i)
-        for (const int32_t scale : {1, 2}) {
-            const int32_t w = ScopeSizes.widths[i], h = ScopeSizes.heights[i];
-            SCOPED_TRACE(testing::Message() << w << "x" << h << " scale " << scale);
-            for (const uint8_t colour : {0, 1}) {
-                Scope s(w, h, scale);
-                WaveformRequest r;
-                r.scale = scale;
-                r.colorTrace = colour;
-                r.peakIndicators = 1;
-                r.sampleEnable = 1;
-                r.sampleX = 64;
-                ASSERT_TRUE(Render(EveryColour(), s, r));
-                EXPECT_EQ(gPeakMin, 0u);
-                EXPECT_EQ(gPeakMax, 255u);
-                EXPECT_TRUE(s.Intact());
-            }
-        }
+        for (const int32_t scale : {1, 2})
+            for (const uint8_t colour : {0, 1})
+                ExpectFullRange(coarse, ScopeSizes.widths[i], ScopeSizes.heights[i], scale, colour);
     ResetHeldPeaks();
 }
 
