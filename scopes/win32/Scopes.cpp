@@ -168,7 +168,9 @@ void Resize(const ScopeSide& side, HWND window, const RECT* client)
     Rect32 r = {0, 0, client->right - client->left, client->bottom - client->top};
     SnapToStandardSize(&r);
     SetFloatingClientSize(window, r.right, r.bottom);
-    RemakeDialogWorld(&(gDialogWorlds.*side.world), &(f.frame.*side.map), r, side.failure);
+    // Inside CreateWindowEx the window is not the scope's yet: the float step makes the world.
+    if (*side.window == window)
+        RemakeDialogWorld(&(gDialogWorlds.*side.world), &(f.frame.*side.map), r, side.failure);
     f.frame.srcValid = 0;
 }
 

@@ -121,7 +121,9 @@ void ResizeFloatingPreview(HWND window, const RECT* client)
         return;
     const Rect32 r = {0, 0, client->right - client->left, client->bottom - client->top};
     *DialogRecord().previewRect = FloatingClientRect(window);
-    RemakePictureWorlds(window, r, r.right, r.bottom);
+    // Inside CreateWindowEx the window is not the preview yet: the float step makes the worlds.
+    if (window == ghwndPreview)
+        RemakePictureWorlds(window, r, r.right, r.bottom);
 }
 
 LRESULT CALLBACK FloatingPreviewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
