@@ -6,7 +6,10 @@
 
 #include "host/win32/PremInfo.h"
 #include "ui/PixelWorlds.h"
+#include "scopes/Waveform.h"
 #include "ui/win32/ControlHelpers.h"
+#include "ui/win32/FontsBitmaps.h"
+#include "ui/win32/MessageSeam.h"
 #include "ui/win32/FloatingWindow.h"
 #include "ui/win32/FullDialog.h"
 #include "ui/win32/ResizeTracking.h"
@@ -14,8 +17,6 @@
 
 HWND ghwndWfm = nullptr;
 HWND ghwndVs = nullptr;
-int32_t gHeldPeakMin = 0x8000;
-int32_t gHeldPeakMax = 0;
 
 namespace {
 
@@ -36,7 +37,101 @@ void FillBlack(PixMapHandle world)
 // frame `source`, the scope's `world`, and from the dialog's block (gFullDialog, DialogRecord(),
 // DialogPreferences()) the enable flag, the fade scale, the scale (2 docked, 1 floating), the
 // statistics, the line counts, the levels and the trace options. Until then a scope is black.
-void RenderWaveformWorld(uint8_t* block, PixMapHandle source, PixMapHandle world) { FillBlack(world); }
+// The graticule's numbers: drawn with GDI into a blank top-down section of the work map's size,
+// and every pixel the text lit copied into the work map in the label colour.
+void PaintWaveformLabels(void*, const PixelMap& work, const WaveformLabels& labels)
+{
+    if (labels.count == 0 || work.Empty())
+        return;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = work.width;
+    info.bmiHeader.biHeight = -work.height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP section = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HFONT font = CreateScaledFont(screen, "Arial", labels.fontTenths, labels.fontTenths, kFontBold, 0);
+    ReleaseDC(nullptr, screen);
+    if (dc != nullptr && section != nullptr && bits != nullptr) {
+        HGDIOBJ oldBitmap = SelectObject(dc, section);
+        HGDIOBJ oldFont = font != nullptr ? SelectObject(dc, font) : nullptr;
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, RGB(255, 255, 255));
+        SetTextAlign(dc, TA_RIGHT | TA_BASELINE);
+        for (int32_t i = 0; i < labels.count && i < WaveformLabels::kMax; ++i) {
+            char text[16];
+            const int n = wsprintfA(text, "%d", labels.labels[i].value);
+            TextOutA(dc, labels.labels[i].x, labels.labels[i].baseline, text, n);
+        }
+        GdiFlush();
+        const uint32_t* lit = static_cast<const uint32_t*>(bits);
+        const uint32_t colour = 0xFF000000u | labels.color;
+        for (int32_t y = 0; y < work.height; ++y) {
+            uint32_t* row = work.Row(y);
+            for (int32_t x = 0; x < work.width; ++x)
+                if ((lit[size_t(y) * size_t(work.width) + size_t(x)] & 0x00FFFFFFu) != 0)
+                    row[x] = colour;
+        }
+        if (oldFont != nullptr)
+            SelectObject(dc, oldFont);
+        SelectObject(dc, oldBitmap);
+    }
+    if (font != nullptr)
+        DeleteObject(font);
+    if (section != nullptr)
+        DeleteObject(section);
+    if (dc != nullptr)
+        DeleteDC(dc);
+}
+
+// Which of the dialog's maps a scope is handed, so it can be read again after a new world.
+PixMapHandle SameMapAgain(PixMapHandle before, PixMapHandle oldSrc, PixMapHandle oldDst)
+{
+    if (before == oldDst)
+        return gFullDialog->frame.pmDst;
+    if (before == oldSrc)
+        return gFullDialog->frame.pmSrc;
+    return before;
+}
+
+void RenderWaveformWorld(uint8_t* block, PixMapHandle source, PixMapHandle world)
+{
+    FullDialogFields& f = *gFullDialog;
+    const FullRecordView rec = DialogRecord();
+    const Preferences& prefs = *DialogPreferences();
+    WaveformRequest request;
+    request.scale = f.wfmFloats ? 1 : 2;
+    request.traceEnable = *rec.wfmEnable;
+    request.fadeScale = f.wfmFadeScale;
+    request.lineCount = int16_t(prefs.wfmLineCount);
+    request.chromaDisplay = *rec.chromaDisplay;
+    request.levels = VideoLevels{*rec.levelsWhite, *rec.levelsBlack, *rec.levelsBlackIre};
+    request.colorTrace = prefs.wfmColorTrace;
+    request.peakIndicators = *rec.peakIndicators;
+    SetWaveformSample(request, *rec.stats, *rec.sampleEnable);
+
+    // The picture is built in a temporary world; a new world re-issues every map, so the scope's
+    // and the frame's maps are read again after it exists.
+    int32_t workWidth = 0, workHeight = 0;
+    WaveformWorkSize(ViewOf(world), request.scale, &workWidth, &workHeight);
+    const PixMapHandle oldSrc = f.frame.pmSrc, oldDst = f.frame.pmDst;
+    int16_t temp = 0;
+    const Rect32 bounds = {0, 0, workWidth, workHeight};
+    if (HostWorldServices().newWorld(&temp, bounds) != 0 || temp == 0) {
+        ShowMessageBox(nullptr, "NewPWorld failed for pwWFM", "Debug", MB_OK);
+        RefreshPixelWorldAddresses(HostWorldServices());
+        return;
+    }
+    RefreshPixelWorldAddresses(HostWorldServices());
+    const PixelMap work = ViewOf(GetPWorldPixMap(temp));
+    source = SameMapAgain(source, oldSrc, oldDst);
+    RenderWaveform(ViewOf(source), ViewOf(f.frame.pmWfm), work, request, PaintWaveformLabels, nullptr);
+    DisposePWorld(temp);
+}
 void RenderVectorscopeWorld(uint8_t* block, PixMapHandle source, PixMapHandle world) { FillBlack(world); }
 
 // What tells the two scopes apart.
@@ -101,8 +196,12 @@ void ShowScope(const ScopeSide& side, HWND floating, uint8_t* block, PixMapHandl
         ReleaseDC(window, dc);
         return;
     }
-    if (rerender)
+    if (rerender) {
         side.render(block, source, world);
+        // The render's temporary world re-issued every map: show the scope's current one.
+        RefreshPixelWorldAddresses(HostWorldServices());
+        world = f.frame.*side.map;
+    }
     ShowScopeWorld(world, window, &rect, 0);
 }
 
@@ -223,12 +322,6 @@ void ShowScopeWorld(PixMapHandle world, HWND window, const RECT* destination, ui
     HDC dc = GetDC(window);
     DrawPixMap(world, dc, &source, destination);
     ReleaseDC(window, dc);
-}
-
-void ResetHeldPeaks()
-{
-    gHeldPeakMin = 0x8000;
-    gHeldPeakMax = 0;
 }
 
 int32_t SetWaveformFloating(int32_t mode, int32_t) { return SetFloating(kWaveform, mode); }

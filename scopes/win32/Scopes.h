@@ -10,14 +10,11 @@
 #include <cstdint>
 
 #include "host/HostRecords.h"
+#include "scopes/Waveform.h"  // ResetHeldPeaks
 
 // The floating scope windows, null while docked.
 extern HWND ghwndWfm;
 extern HWND ghwndVs;
-
-// The waveform's held peak levels, reset when the peak indicators are switched on.
-extern int32_t gHeldPeakMin;
-extern int32_t gHeldPeakMax;
 
 // Re-renders (rerender 1) or only re-shows the scope in its current place: the floating window's
 // client area, or the docked static inset by 2 pixels. A scope whose world the host could not
@@ -28,7 +25,6 @@ void UpdateVectorscope(uint8_t* block, PixMapHandle source, uint8_t rerender);
 // Draws the whole scope world scaled into `destination` of the window.
 void ShowScopeWorld(PixMapHandle world, HWND window, const RECT* destination, uint8_t unused);
 
-void ResetHeldPeaks();
 
 // Mode 3 (waveform) or 4 (vectorscope) floats the scope at the record's rectangle, any other mode
 // docks it and stores the floating client rectangle into the record; returns 0. When the window
