@@ -60,23 +60,21 @@ inline int64_t Round16(int64_t v)
 
 // The palette entry a trace point takes over the pixel it lands on, by that pixel's blue byte
 // (the unfaded palette's blues; anything else, black and the graticule's amber among them, starts
-// low).
-inline int PaletteStep(uint32_t pixel)
-{
-    switch (pixel & 0xFF) {
-    case 185:
-    case 132:
-        return 0;
-    case 106:
-        return 1;
-    case 78:
-        return 2;
-    case 25:
-        return 4;
-    default:
-        return 3;
+// low). A table, so that the trace loop has no branch on the data.
+struct PaletteStepTable {
+    uint8_t entry[256];
+    constexpr PaletteStepTable() : entry()
+    {
+        for (int b = 0; b < 256; ++b)
+            entry[b] = 3;
+        entry[185] = 0;
+        entry[132] = 0;
+        entry[106] = 1;
+        entry[78] = 2;
+        entry[25] = 4;
     }
-}
+};
+constexpr PaletteStepTable kPaletteStep;
 
 uint32_t FadeByte(uint32_t byte, int32_t fadeScale)
 {
@@ -305,9 +303,13 @@ int64_t TraceVectorscope(const PixelMap& source, const PixelMap& scope, const Ve
         return 0;
     const int32_t srcW = source.width, srcH = source.height;
 
+    // The pixel a palette point leaves, by the blue byte of the pixel it lands on.
     uint32_t palette[kVectorscopePaletteCount];
     for (int i = 0; i < kVectorscopePaletteCount; ++i)
         palette[i] = FadePixel(kVectorscopePalette[i], request.fadeScale);
+    uint32_t next[256];
+    for (int b = 0; b < 256; ++b)
+        next[b] = palette[kPaletteStep.entry[b]];
 
     // Every cStep-th column from 0; stored rows (0 = the bottom picture line) from 0 every rowStep,
     // or the start line alone.
@@ -328,12 +330,14 @@ int64_t TraceVectorscope(const PixelMap& source, const PixelMap& scope, const Ve
     const int64_t gx = g.gainX, gy = g.gainY;
     const int32_t uMax = g.uMax, vMax = g.vMax;
     const int64_t cx = g.centreX, cy = g.centreY;
-    const int64_t w = scope.width, h = scope.height;
+    // Local copies: the loop's stores cannot then be taken for writes to the maps' fields.
+    const PixelMap in = source, out = scope;
+    const int64_t w = out.width, h = out.height;
     const bool colorTrace = request.colorTrace;
     int jitter = 0;
     int64_t plotted = 0;
     for (int32_t r = firstRow; r < srcH; r += rowStep) {
-        const uint32_t* row = source.Row(srcH - 1 - r);
+        const uint32_t* row = in.Row(srcH - 1 - r);
         for (int64_t x = 0; x < srcW; x += cStep) {
             const uint32_t p = row[x];
             const Chroma c = ChromaOf(t, p >> 16 & 0xFF, p >> 8 & 0xFF, p & 0xFF);
@@ -347,8 +351,8 @@ int64_t TraceVectorscope(const PixelMap& source, const PixelMap& scope, const Ve
             const int64_t stored = cy + Round16(c.v * gy + j[1]);
             if (px < 0 || px >= w || stored < 0 || stored >= h)
                 continue;
-            uint32_t& dst = scope.Row(static_cast<int32_t>(h - 1 - stored))[px];
-            dst = colorTrace ? p : palette[PaletteStep(dst)];
+            uint32_t& dst = out.Row(static_cast<int32_t>(h - 1 - stored))[px];
+            dst = colorTrace ? p : next[dst & 0xFF];
             ++plotted;
         }
     }
