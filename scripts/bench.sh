@@ -90,7 +90,9 @@ for size in "${sizeList[@]}"; do
     record=$data/$key-${name// /_}.bin
     haveRecord=0 noRecord="not built yet"
     # shellcheck disable=SC2086
-    if "$twparams" "$key" "$record" $fields 2>"$data/twparams.err"; then
+    if [ "$key" = - ]; then
+      haveRecord=1 record=-  # no record, and no plug-in road: native only
+    elif "$twparams" "$key" "$record" $fields 2>"$data/twparams.err"; then
       haveRecord=1
     elif ! grep -q "no parameter record yet" "$data/twparams.err"; then
       noRecord="record: $(head -1 "$data/twparams.err")"
@@ -101,6 +103,8 @@ for size in "${sizeList[@]}"; do
         result="not built yet"
         if [ "$build" = native ]; then
           out=$("$peer" time "$name" "$record" "$size" "$n" || echo failed)
+        elif [ "$key" = - ]; then
+          out=native-only
         elif [ -n "${files[$key]:-}" ]; then
           out=$(cd "$bin" && wine StandinHost.exe time --plugin "${files[$key]}.prm" \
                   --params "$(winepath -w "$record")" --size "$size" --repeat "$n" </dev/null | tr -d '\r' || echo failed)
@@ -110,6 +114,8 @@ for size in "${sizeList[@]}"; do
         read -r oursMs copyMs _ xResult <<<"${out%%$'\n'*}"
         if [ "$out" = not-built ]; then
           :
+        elif [ "$out" = native-only ]; then
+          result="native only (no plug-in road)"
         elif [ -n "${xResult:-}" ] && [ "$xResult" != 0 ]; then
           result="xFilter returned $xResult"
         elif [[ $oursMs =~ ^[0-9.]+$ && $copyMs =~ ^[0-9.]+$ ]]; then

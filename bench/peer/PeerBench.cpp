@@ -10,8 +10,8 @@
 //                                                top row first (ffmpeg's rawvideo bgra)
 //   peer_bench time ROW RECORD WxH REPEAT        "ours_ms copy_ms": medians over REPEAT renders
 //                                                of frame 1 of the test clip with the record read
-//                                                from RECORD, each followed by a plain copy of the
-//                                                same frame
+//                                                from RECORD ("-": none), each followed by a plain
+//                                                copy of the same frame
 //
 // Each engine is reached through one small adapter over its public portable function.
 #include <chrono>
@@ -36,6 +36,7 @@
 #include "filters/sharpen/SharpenParams.h"
 #include "filters/skindetail/SkinDetailParams.h"
 #include "filters/soften/SoftenParams.h"
+#include "scopes/Vectorscope.h"
 
 namespace {
 
@@ -117,9 +118,23 @@ const RenderFn kBlur = RenderCompact<blur::BlurParams, blur::ReadStored, blur::R
 const RenderFn kSharpen = RenderCompact<sharpen::SharpenParams, sharpen::ReadStored, sharpen::RenderHook>;
 const RenderFn kSoften = RenderCompact<soften::SoftenParams, soften::ReadStored, soften::RenderHook>;
 
+// The vectorscope of the frame into the docked scope world (160 x 120, the default) with the sample
+// cross; the frame itself is left as it is. No plug-in road: the scopes draw in the dialogs only.
+void RenderVectorscopeDocked(BenchClip& clip, const PixelMap&)
+{
+    static Frame scope(160, 120), graticule(160, 120, 0);
+    static SampleStatistics stats{};
+    VectorscopeRequest request;
+    request.graticule = graticule.View();
+    request.statistics = &stats;
+    request.sampleEnable = true;
+    RenderVectorscope(clip.current, scope.View(), request);
+}
+const RenderFn kVectorscope = RenderVectorscopeDocked;
+
 struct BenchRow {
     const char* name;
-    const char* key;      // plug-in key of the catalog (twparams, the stand-in host)
+    const char* key;      // plug-in key of the catalog (twparams, the stand-in host); "-": no record
     RenderFn render;
     double target;        // ours/copy to stay at or under
     const char* peer;     // the nearest ffmpeg filter(s)
@@ -165,6 +180,9 @@ const BenchRow kRows[] = {
     {"soften max", "soften", kSoften, 10, "smartblur", "smartblur=lr=5.0:ls=1.0:lt=0", "softness=60 softnessRange=4"},
     {"noise reduction", "noise", kNoise, 4, "atadenoise", "atadenoise=s=5", ""},
     {"dropout", "dropout", kDropout, 3, "removegrain", "removegrain=m0=4:m1=4:m2=4", ""},
+    // ffmpeg's vectorscope needs planar input: its graph includes the conversion from BGRA, as
+    // ours includes the U and V of each pixel.
+    {"vectorscope docked", "-", kVectorscope, 4, "format+vectorscope", "format=yuv444p,vectorscope=g=green", ""},
 };
 
 int Usage()
@@ -218,22 +236,27 @@ int WriteRaw(const char* path, int32_t width, int32_t height, long frames)
 
 int TimeRow(const BenchRow& row, const char* recordPath, int32_t width, int32_t height, long repeat)
 {
-    std::ifstream in(recordPath, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "peer_bench: cannot read %s\n", recordPath);
-        return 1;
+    std::vector<uint8_t> record;
+    if (std::strcmp(recordPath, "-") != 0) {
+        std::ifstream in(recordPath, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "peer_bench: cannot read %s\n", recordPath);
+            return 1;
+        }
+        record.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    const std::vector<uint8_t> record{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     StandinHeap heap;
     heap.Install();
     BenchClip clip;
     clip.mem = StandinHeap::Services();
-    clip.params = clip.mem.newHandle(int32_t(record.size()));
-    if (clip.params == nullptr) {
-        std::fprintf(stderr, "peer_bench: no parameter handle\n");
-        return 1;
+    if (!record.empty()) {
+        clip.params = clip.mem.newHandle(int32_t(record.size()));
+        if (clip.params == nullptr) {
+            std::fprintf(stderr, "peer_bench: no parameter handle\n");
+            return 1;
+        }
+        std::memcpy(*clip.params, record.data(), record.size());
     }
-    std::memcpy(*clip.params, record.data(), record.size());
     const Frame previous = MakeTestFrame(width, height, 0), current = MakeTestFrame(width, height, 1),
                 next = MakeTestFrame(width, height, 2);
     clip.previous = previous.View();

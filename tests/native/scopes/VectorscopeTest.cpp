@@ -430,8 +430,9 @@ TEST(VectorscopeGraticule, TextPlaces)
 struct OverlayCall {
     int calls = 0;
     int32_t gx = 0, gy = 0, cx = 0, cy = 0;
-    PixMapHandle world = nullptr, target = nullptr;
-    uint32_t pixelAtCross = 0;
+    PixMapHandle world = nullptr, target = nullptr;  // valid only while the overlay runs
+    uint8_t* worldPixels = nullptr;
+    int32_t worldWidth = 0, worldHeight = 0;
 };
 
 void RecordOverlay(const void* context, int32_t gx, int32_t gy, int32_t cx, int32_t cy, PixMapHandle world)
@@ -444,6 +445,9 @@ void RecordOverlay(const void* context, int32_t gx, int32_t gy, int32_t cx, int3
     c->cy = cy;
     c->world = world;
     c->target = GetDrawTarget();
+    c->worldPixels = (**world).pixels;
+    c->worldWidth = (**world).bounds.right;
+    c->worldHeight = (**world).bounds.bottom;
     // Drawn before the cross: mark the cross's centre, which the cross then covers.
     HostPixMap& pm = **world;
     PixelMap m{pm.bounds.right, pm.bounds.bottom, pm.rowBytes, pm.pixels};
@@ -486,8 +490,9 @@ TEST(VectorscopeRender, OverlayAndSampleCross)
                 EXPECT_EQ(call.cx, 160);
                 EXPECT_EQ(call.cy, 120);
                 EXPECT_EQ(call.target, call.world);
-                uint8_t* const worldPixels = (**call.world).pixels;
-                EXPECT_EQ(worldPixels, scope.View().pixels);
+                EXPECT_EQ(call.worldPixels, scope.View().pixels);
+                EXPECT_EQ(call.worldWidth, 320);
+                EXPECT_EQ(call.worldHeight, 240);
                 EXPECT_EQ(scope.At(226, 134), Px(0, 0, 255, 0x33));
             } else {
                 EXPECT_NE(scope.At(226, 134), Px(0, 0, 255, 0x33));
