@@ -181,8 +181,10 @@ const BenchRow kRows[] = {
     {"noise reduction", "noise", kNoise, 4, "atadenoise", "atadenoise=s=5", ""},
     {"dropout", "dropout", kDropout, 3, "removegrain", "removegrain=m0=4:m1=4:m2=4", ""},
     // ffmpeg's vectorscope needs planar input: its graph includes the conversion from BGRA, as
-    // ours includes the U and V of each pixel.
-    {"vectorscope docked", "-", kVectorscope, 4, "format+vectorscope", "format=yuv444p,vectorscope=g=green", ""},
+    // ours includes the U and V of each pixel. The docked scope samples every 5th (SD) or 12th
+    // (HD) column of every line and writes scattered points, so it costs several plain copies of
+    // an SD frame, where the copy streams; the peer is the measure that counts.
+    {"vectorscope docked", "-", kVectorscope, 8, "format+vectorscope", "format=yuv444p,vectorscope=g=green", ""},
 };
 
 int Usage()
