@@ -3,6 +3,13 @@
 #include "host/ColorTables.h"
 #include "host/FixedPoint.h"
 
+VideoLevels UsableLevels(int32_t white, int32_t black, int32_t blackSetting)
+{
+    if (black < 0 || black > 254 || white <= black || blackSetting == 100)
+        return kDefaultVideoLevels;
+    return VideoLevels{white, black, blackSetting};
+}
+
 int64_t BlackLevelTenths(int32_t blackSetting)
 {
     return blackSetting == 200 ? 75 : static_cast<int64_t>(blackSetting) * 10;

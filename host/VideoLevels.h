@@ -20,6 +20,11 @@ struct VideoLevels {
 // The preferences' default levels: white 255, black 0, black at 0 IRE.
 constexpr VideoLevels kDefaultVideoLevels = {255, 0, 0};
 
+// The levels to compute with: the given ones when they are usable (black 0..254, white above
+// black, black setting not 100, which would divide by zero), otherwise the defaults 255/0/0. The
+// curves and the scopes compute with these, so unusable levels show as the defaults everywhere.
+VideoLevels UsableLevels(int32_t white, int32_t black, int32_t blackSetting);
+
 // The black setting rule: the black level in tenths of IRE, B10 (75 for the setting 200, else
 // ten times the setting).
 int64_t BlackLevelTenths(int32_t blackSetting);

@@ -37,6 +37,7 @@
 #include "filters/skindetail/SkinDetailParams.h"
 #include "filters/soften/SoftenParams.h"
 #include "scopes/Waveform.h"
+#include "scopes/Vectorscope.h"
 
 namespace {
 
@@ -133,6 +134,20 @@ void RenderWaveformScope(BenchClip& clip, const PixelMap&)
 const RenderFn kWaveformDocked = RenderWaveformScope<2>;
 const RenderFn kWaveformLarge = RenderWaveformScope<1>;
 
+// The vectorscope of the frame into the docked scope world (160 x 120, the default) with the sample
+// cross; the frame itself is left as it is. No plug-in road: the scopes draw in the dialogs only.
+void RenderVectorscopeDocked(BenchClip& clip, const PixelMap&)
+{
+    static Frame scope(160, 120), graticule(160, 120, 0);
+    static SampleStatistics stats{};
+    VectorscopeRequest request;
+    request.graticule = graticule.View();
+    request.statistics = &stats;
+    request.sampleEnable = true;
+    RenderVectorscope(clip.current, scope.View(), request);
+}
+const RenderFn kVectorscope = RenderVectorscopeDocked;
+
 struct BenchRow {
     const char* name;
     const char* key;      // plug-in key of the catalog (twparams, the stand-in host); "-": no
@@ -185,6 +200,11 @@ const BenchRow kRows[] = {
     // ffmpeg's luma waveform with the conversion to the planar YUV it reads.
     {"waveform docked", "-", kWaveformDocked, 10, "yuv444p+waveform", "format=yuv444p,waveform", ""},
     {"waveform 640x480", "-", kWaveformLarge, 10, "yuv444p+waveform", "format=yuv444p,waveform", ""},
+    // ffmpeg's vectorscope needs planar input: its graph includes the conversion from BGRA, as
+    // ours includes the U and V of each pixel. The docked scope samples every 5th (SD) or 12th
+    // (HD) column of every line and writes scattered points, so it costs several plain copies of
+    // an SD frame, where the copy streams; the peer is the measure that counts.
+    {"vectorscope docked", "-", kVectorscope, 8, "format+vectorscope", "format=yuv444p,vectorscope=g=green", ""},
 };
 
 int Usage()
@@ -251,12 +271,14 @@ int TimeRow(const BenchRow& row, const char* recordPath, int32_t width, int32_t 
     heap.Install();
     BenchClip clip;
     clip.mem = StandinHeap::Services();
-    clip.params = clip.mem.newHandle(int32_t(record.size()));
-    if (clip.params == nullptr) {
-        std::fprintf(stderr, "peer_bench: no parameter handle\n");
-        return 1;
+    if (!record.empty()) {
+        clip.params = clip.mem.newHandle(int32_t(record.size()));
+        if (clip.params == nullptr) {
+            std::fprintf(stderr, "peer_bench: no parameter handle\n");
+            return 1;
+        }
+        std::memcpy(*clip.params, record.data(), record.size());
     }
-    std::memcpy(*clip.params, record.data(), record.size());
     const Frame previous = MakeTestFrame(width, height, 0), current = MakeTestFrame(width, height, 1),
                 next = MakeTestFrame(width, height, 2);
     clip.previous = previous.View();

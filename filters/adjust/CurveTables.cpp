@@ -56,13 +56,6 @@ int32_t IreToCodeOffset(int32_t value, int32_t range, int64_t blackTenths)
 
 }  // namespace
 
-VideoLevels UsableLevels(int32_t white, int32_t black, int32_t blackSetting)
-{
-    if (black < 0 || black > 254 || white <= black || blackSetting == 100)
-        return VideoLevels{255, 0, 0};
-    return VideoLevels{white, black, blackSetting};
-}
-
 void BuildChannelCurve(const ChannelAdjust& c, int16_t table[kCurveEntries], int32_t white, int32_t black,
                        int32_t blackSetting)
 {

@@ -11,10 +11,6 @@
 
 namespace adjust {
 
-// The levels to compute with: the given ones when they are usable (black 0..254, white above
-// black, black setting not 100, which would divide by zero), otherwise 255/0/0.
-VideoLevels UsableLevels(int32_t white, int32_t black, int32_t blackSetting);
-
 // Shapes one table that holds the identity by the channel's pedestal, gain, gamma, black stretch
 // and knee; every entry ends in 0..255.
 void BuildChannelCurve(const ChannelAdjust& c, int16_t table[kCurveEntries], int32_t white, int32_t black,

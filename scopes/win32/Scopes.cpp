@@ -4,9 +4,12 @@
 
 #include <initializer_list>
 
+#include "host/win32/PluginEntry.h"
 #include "host/win32/PremInfo.h"
 #include "ui/PixelWorlds.h"
+#include "scopes/Vectorscope.h"
 #include "scopes/Waveform.h"
+#include "scopes/win32/VectorscopeGraticule.h"
 #include "ui/win32/ControlHelpers.h"
 #include "ui/win32/FontsBitmaps.h"
 #include "ui/win32/MessageSeam.h"
@@ -20,23 +23,11 @@ HWND ghwndVs = nullptr;
 
 namespace {
 
-void FillBlack(PixMapHandle world)
-{
-    const PixelMap view = ViewOf(world);
-    if (view.Empty())
-        return;
-    for (int32_t y = 0; y < view.height; ++y) {
-        uint32_t* row = view.Row(y);
-        for (int32_t x = 0; x < view.width; ++x)
-            row[x] = 0xFF000000u;
-    }
-}
-
 // The scopes' pictures. The portable renderers (scopes/Waveform.h RenderWaveform and
 // scopes/Vectorscope.h RenderVectorscope) are wired here, one call each: the request takes the
 // frame `source`, the scope's `world`, and from the dialog's block (gFullDialog, DialogRecord(),
 // DialogPreferences()) the enable flag, the fade scale, the scale (2 docked, 1 floating), the
-// statistics, the line counts, the levels and the trace options. Until then a scope is black.
+// statistics, the line counts, the levels and the trace options.
 // The graticule's numbers: drawn with GDI into a blank top-down section of the work map's size,
 // and every pixel the text lit copied into the work map in the label colour.
 void PaintWaveformLabels(void*, const PixelMap& work, const WaveformLabels& labels)
@@ -132,7 +123,42 @@ void RenderWaveformWorld(uint8_t* block, PixMapHandle source, PixMapHandle world
     RenderWaveform(ViewOf(source), ViewOf(f.frame.pmWfm), work, request, PaintWaveformLabels, nullptr);
     DisposePWorld(temp);
 }
-void RenderVectorscopeWorld(uint8_t* block, PixMapHandle source, PixMapHandle world) { FillBlack(world); }
+void RenderVectorscopeWorld(uint8_t* block, PixMapHandle source, PixMapHandle world)
+{
+    FullDialogFields& f = *gFullDialog;
+    const FullRecordView rec = DialogRecord();
+    const Preferences& prefs = *DialogPreferences();
+    const PixelMap scope = ViewOf(world);
+    if (scope.Empty())
+        return;
+    VectorscopeRequest request;
+    request.traceEnable = *rec.vsEnable != 0;
+    request.fadeScale = f.vsFadeScale;
+    request.statistics = rec.stats;
+    request.sampleEnable = *rec.sampleEnable != 0;
+    request.calibration = prefs.vsCalibration;
+    request.lineCount = int16_t(prefs.vsLineCount);
+    request.levels = VideoLevels{*rec.levelsWhite, *rec.levelsBlack, *rec.levelsBlackIre};
+    request.colorTrace = prefs.vsColorTrace != 0;
+    // The window system's part of the graticule, at the world's size, in a block of the host's.
+    const int32_t bytes = scope.width * scope.height * 4;
+    void* block32 = AllocMemPtr(bytes);
+    if (block32 != nullptr) {
+        PixelMap graticule;
+        graticule.width = scope.width;
+        graticule.height = scope.height;
+        graticule.rowBytes = scope.width * 4;
+        graticule.pixels = static_cast<uint8_t*>(block32);
+        HWND dialog = reinterpret_cast<HWND>(f.frame.hwndDialog);
+        HDC dc = GetDC(dialog);
+        PaintVectorscopeGraticule(dc, ghInstance, request.calibration, graticule);
+        ReleaseDC(dialog, dc);
+        request.graticule = graticule;
+    }
+    RenderVectorscope(ViewOf(source), scope, request);
+    if (block32 != nullptr)
+        DisposeMemPtr(block32);
+}
 
 // What tells the two scopes apart.
 struct ScopeSide {
