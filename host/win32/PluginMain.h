@@ -13,6 +13,8 @@ struct PluginDefinition {
     unsigned windowClasses;   // the window classes the attach registers (PluginClassSet)
     // The window procedures of the monitor and scope classes (null: a black stand-in window).
     WNDPROC sampleMonitorProc;
+    // The floating preview's window procedure (null: a black stand-in window).
+    WNDPROC previewProc = nullptr;
 };
 
 extern const PluginDefinition kPlugin;

@@ -26,5 +26,9 @@ HWND CreateToolsToolbar(HWND dialog, int32_t n, const ToolButton* buttons, int32
 HWND CreateWaveformToolbar(HWND dialog, int32_t wfmStatic, const int32_t commands[3]);
 HWND CreateVectorscopeToolbar(HWND dialog, int32_t vsStatic, int32_t command);
 
-// Brings the full dialog's buttons in step with its state.
+// TB_CHECKBUTTON / TB_ENABLEBUTTON of a strip's button (a command id of 0 is no button).
+void CheckToolButton(HWND dialog, int32_t strip, int32_t command, bool on);
+void EnableToolButton(HWND dialog, int32_t strip, int32_t command, bool on);
+
+// Brings the full dialog's buttons in step with its state (ui/win32/FullToolbarSync.cpp).
 void SyncToolbarButtons();

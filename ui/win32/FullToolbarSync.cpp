@@ -1,0 +1,36 @@
+// The full dialog's tool strips brought in step with its state.
+#include "ui/win32/FullDialog.h"
+#include "ui/win32/Toolbars.h"
+
+void SyncToolbarButtons()
+{
+    if (gFullDialog == nullptr)
+        return;
+    const FullDialogFields& f = *gFullDialog;
+    const FullCommandIds& ids = gFullSpec->ids;
+    const FullRecordView rec = DialogRecord();
+    HWND dialog = reinterpret_cast<HWND>(f.frame.hwndDialog);
+    const MonitorState& m = f.monitor;
+    if (f.previewFloats) {
+        CheckToolButton(dialog, 200, 8, m.handTool);
+        EnableToolButton(dialog, 200, 8, false);
+        CheckToolButton(dialog, 200, 7, m.zoomTool);
+        EnableToolButton(dialog, 200, 7, false);
+    } else {
+        EnableToolButton(dialog, 200, 8, m.zoomIndex > 1);
+        CheckToolButton(dialog, 200, 8, m.handTool);
+        EnableToolButton(dialog, 200, 7, true);
+        CheckToolButton(dialog, 200, 7, m.zoomTool);
+    }
+    CheckToolButton(dialog, 200, ids.sampleTool, m.sampleTool);
+    CheckToolButton(dialog, 200, ids.splitTool, m.splitTool);
+    CheckToolButton(dialog, 200, 6, f.previewFloats);
+    CheckToolButton(dialog, 201, ids.floatWfm, f.wfmFloats);
+    CheckToolButton(dialog, 201, ids.chromaDisplay, *rec.chromaDisplay);
+    CheckToolButton(dialog, 201, ids.peakIndicators, *rec.peakIndicators);
+    CheckToolButton(dialog, 202, ids.floatVs, f.vsFloats);
+    if (rec.zebraEnable != nullptr)
+        CheckToolButton(dialog, 200, ids.zebraDisplay, *rec.zebraEnable);
+    if (rec.gamutWarnEnable != nullptr)
+        CheckToolButton(dialog, 200, ids.gamutDisplay, *rec.gamutWarnEnable);
+}
