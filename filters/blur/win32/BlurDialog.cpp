@@ -27,20 +27,6 @@ void InitControls(HWND dialog)
     FillChannelsCombo(dialog, 16);
 }
 
-void SetControls(uint8_t* block, HWND dialog) { SetCompactControls(dialog, block, kControls); }
-
-void ShowValues(HWND dialog, uint8_t* block, uint8_t) { ShowCompactValues(dialog, block, kControls); }
-
-void OnCommand(HWND dialog, UINT, WPARAM wParam, LPARAM, uint8_t* changed)
-{
-    CompactCommand(dialog, gDialogState, wParam, kControls, changed);
-}
-
-void OnSlider(HWND dialog, UINT, WPARAM wParam, LPARAM lParam, uint8_t* changed)
-{
-    CompactSliderScroll(dialog, gDialogState, wParam, lParam, kControls, changed);
-}
-
 const CompactDialogSpec kBlurDialog = {
     int32_t(sizeof(BlurParams)),
     BlurParams::kVersion,
@@ -50,9 +36,9 @@ const CompactDialogSpec kBlurDialog = {
     ContiguousViewOffsets(int32_t(offsetof(BlurParams, view))),
     0,
     {blur::UpgradeParams, RecordStepHook<BlurParams, blur::InitParams>, RecordStepHook<BlurParams, blur::SetDefaults>,
-     InitControls, SetControls, nullptr, NoInitDialogHook, NoWindowHook, ShowValues, NoWindowHook, NoWindowHook,
-     OnCommand, OnSlider, NoMessageHook, RenderBlockHook<RenderRecordBytes<BlurParams, blur::RenderHook>>, nullptr,
-     nullptr},
+     InitControls, SetControlsHook<kControls>, nullptr, NoInitDialogHook, NoWindowHook, ShowValuesHook<kControls>,
+     NoWindowHook, NoWindowHook, CommandHook<kControls>, SliderHook<kControls>, NoMessageHook,
+     RenderBlockHook<RenderRecordBytes<BlurParams, blur::RenderHook>>, nullptr, nullptr},
     nullptr,
     nullptr,
 };

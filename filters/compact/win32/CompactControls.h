@@ -51,3 +51,31 @@ const CompactSlider* CompactCommand(HWND dialog, uint8_t* record, WPARAM wParam,
 // null for another control.
 const CompactSlider* CompactSliderScroll(HWND dialog, uint8_t* record, WPARAM wParam, LPARAM lParam,
                                          const CompactControls& controls, uint8_t* changed);
+
+// The hooks of a filter whose own controls are all in one table: its slots of the FilterHooks.
+extern uint8_t* gDialogState;
+template <const CompactControls& Controls>
+void InitControlsHook(HWND dialog)
+{
+    InitCompactSliders(dialog, Controls);
+}
+template <const CompactControls& Controls>
+void SetControlsHook(uint8_t* block, HWND dialog)
+{
+    SetCompactControls(dialog, block, Controls);
+}
+template <const CompactControls& Controls>
+void ShowValuesHook(HWND dialog, uint8_t* block, uint8_t)
+{
+    ShowCompactValues(dialog, block, Controls);
+}
+template <const CompactControls& Controls>
+void CommandHook(HWND dialog, UINT, WPARAM wParam, LPARAM, uint8_t* changed)
+{
+    CompactCommand(dialog, gDialogState, wParam, Controls, changed);
+}
+template <const CompactControls& Controls>
+void SliderHook(HWND dialog, UINT, WPARAM wParam, LPARAM lParam, uint8_t* changed)
+{
+    CompactSliderScroll(dialog, gDialogState, wParam, lParam, Controls, changed);
+}

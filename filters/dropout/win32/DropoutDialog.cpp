@@ -9,31 +9,11 @@
 
 namespace {
 
-
 const CompactSlider kSliders[] = {
     {11, int32_t(offsetof(DropoutParams, whiteSens)), 0, 100, 0, 100, 0},  // percent
     {14, int32_t(offsetof(DropoutParams, blackSens)), 0, 100, 0, 100, 0},
 };
 const CompactControls kControls = {kSliders, 2, nullptr, 0};
-
-void InitControls(HWND dialog)
-{
-    InitCompactSliders(dialog, kControls);
-}
-
-void SetControls(uint8_t* block, HWND dialog) { SetCompactControls(dialog, block, kControls); }
-
-void ShowValues(HWND dialog, uint8_t* block, uint8_t) { ShowCompactValues(dialog, block, kControls); }
-
-void OnCommand(HWND dialog, UINT, WPARAM wParam, LPARAM, uint8_t* changed)
-{
-    CompactCommand(dialog, gDialogState, wParam, kControls, changed);
-}
-
-void OnSlider(HWND dialog, UINT, WPARAM wParam, LPARAM lParam, uint8_t* changed)
-{
-    CompactSliderScroll(dialog, gDialogState, wParam, lParam, kControls, changed);
-}
 
 const CompactDialogSpec kDropoutDialog = {
     int32_t(sizeof(DropoutParams)),
@@ -43,9 +23,11 @@ const CompactDialogSpec kDropoutDialog = {
     "TW Dropout Preview",
     ContiguousViewOffsets(int32_t(offsetof(DropoutParams, view))),
     0,
-    {dropout::UpgradeParams, RecordStepHook<DropoutParams, dropout::InitParams>, RecordStepHook<DropoutParams, dropout::SetDefaults>,
-     InitControls, SetControls, nullptr, NoInitDialogHook, NoWindowHook, ShowValues, NoWindowHook, NoWindowHook,
-     OnCommand, OnSlider, NoMessageHook, RenderBlockHook<dropout::RenderHook>, nullptr, nullptr},
+    {dropout::UpgradeParams, RecordStepHook<DropoutParams, dropout::InitParams>,
+     RecordStepHook<DropoutParams, dropout::SetDefaults>, InitControlsHook<kControls>, SetControlsHook<kControls>,
+     nullptr, NoInitDialogHook, NoWindowHook, ShowValuesHook<kControls>, NoWindowHook, NoWindowHook,
+     CommandHook<kControls>, SliderHook<kControls>, NoMessageHook, RenderBlockHook<dropout::RenderHook>, nullptr,
+     nullptr},
     nullptr,
     nullptr,
 };

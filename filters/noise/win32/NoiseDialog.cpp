@@ -34,20 +34,6 @@ const CompactSlider kSliders[] = {
 };
 const CompactControls kControls = {kSliders, 2, nullptr, 0};
 
-void InitControls(HWND dialog) { InitCompactSliders(dialog, kControls); }
-void SetControls(uint8_t* block, HWND dialog) { SetCompactControls(dialog, block, kControls); }
-void ShowValues(HWND dialog, uint8_t* block, uint8_t) { ShowCompactValues(dialog, block, kControls); }
-
-void OnCommand(HWND dialog, UINT, WPARAM wParam, LPARAM, uint8_t* changed)
-{
-    CompactCommand(dialog, gDialogState, wParam, kControls, changed);
-}
-
-void OnSlider(HWND dialog, UINT, WPARAM wParam, LPARAM lParam, uint8_t* changed)
-{
-    CompactSliderScroll(dialog, gDialogState, wParam, lParam, kControls, changed);
-}
-
 // The buffers' maps from their ids; a buffer that is not there keeps a null map.
 void RefreshFilterWorlds(const HostWorlds& worlds)
 {
@@ -124,9 +110,9 @@ const CompactDialogSpec kNoiseDialog = {
     ContiguousViewOffsets(int32_t(offsetof(NoiseReductionParams, view))),
     int32_t(sizeof(NoiseDialogFields)),
     {noise::UpgradeParams, RecordStepHook<NoiseReductionParams, noise::InitParams>,
-     RecordStepHook<NoiseReductionParams, noise::SetDefaults>, InitControls, SetControls, nullptr, InitDialogHook,
-     NoWindowHook, ShowValues, CloseHook, NoWindowHook, OnCommand, OnSlider, NoMessageHook, RenderHookBlock, nullptr,
-     RefreshFilterWorlds},
+     RecordStepHook<NoiseReductionParams, noise::SetDefaults>, InitControlsHook<kControls>, SetControlsHook<kControls>,
+     nullptr, InitDialogHook, NoWindowHook, ShowValuesHook<kControls>, CloseHook, NoWindowHook, CommandHook<kControls>,
+     SliderHook<kControls>, NoMessageHook, RenderHookBlock, nullptr, RefreshFilterWorlds},
     FetchPreviewNeighbours,
     ResizeFrameBuffers,
 };

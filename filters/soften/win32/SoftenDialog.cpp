@@ -31,20 +31,6 @@ void InitControls(HWND dialog)
     FillChannelsCombo(dialog, 18);
 }
 
-void SetControls(uint8_t* block, HWND dialog) { SetCompactControls(dialog, block, kControls); }
-
-void ShowValues(HWND dialog, uint8_t* block, uint8_t) { ShowCompactValues(dialog, block, kControls); }
-
-void OnCommand(HWND dialog, UINT, WPARAM wParam, LPARAM, uint8_t* changed)
-{
-    CompactCommand(dialog, gDialogState, wParam, kControls, changed);
-}
-
-void OnSlider(HWND dialog, UINT, WPARAM wParam, LPARAM lParam, uint8_t* changed)
-{
-    CompactSliderScroll(dialog, gDialogState, wParam, lParam, kControls, changed);
-}
-
 const CompactDialogSpec kSoftenDialog = {
     int32_t(sizeof(SoftenParams)),
     SoftenParams::kVersion,
@@ -53,9 +39,11 @@ const CompactDialogSpec kSoftenDialog = {
     "TW Soften Preview",
     ContiguousViewOffsets(int32_t(offsetof(SoftenParams, view))),
     0,
-    {soften::UpgradeParams, RecordStepHook<SoftenParams, soften::InitParams>, RecordStepHook<SoftenParams, soften::SetDefaults>,
-     InitControls, SetControls, nullptr, NoInitDialogHook, NoWindowHook, ShowValues, NoWindowHook, NoWindowHook,
-     OnCommand, OnSlider, NoMessageHook, RenderBlockHook<RenderRecordBytes<SoftenParams, soften::RenderHook>>, nullptr, nullptr},
+    {soften::UpgradeParams, RecordStepHook<SoftenParams, soften::InitParams>,
+     RecordStepHook<SoftenParams, soften::SetDefaults>, InitControls, SetControlsHook<kControls>, nullptr,
+     NoInitDialogHook, NoWindowHook, ShowValuesHook<kControls>, NoWindowHook, NoWindowHook, CommandHook<kControls>,
+     SliderHook<kControls>, NoMessageHook, RenderBlockHook<RenderRecordBytes<SoftenParams, soften::RenderHook>>,
+     nullptr, nullptr},
     nullptr,
     nullptr,
 };
