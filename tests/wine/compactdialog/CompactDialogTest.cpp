@@ -531,4 +531,45 @@ TEST_F(CompactDialog, NoiseReductionPreviewWithItsFrameBuffers)
     heap_->FailNext(StandinFailure::kNewPWorld, 0);
 }
 
+// What the host cannot give: without its block the dialog ends as Cancel at once; a record
+// handle that cannot be made or grown at OK ends it as Cancel with the clip's record as it was;
+// pixel worlds that cannot be made are reported and nothing is drawn from them.
+TEST_F(CompactDialog, WhatTheHostCannotGiveEndsAsCancelOrDrawsNothing)
+{
+    const PluginCase& c = Plugins()[0];
+    Open(c);
+    heap_->FailNext(StandinFailure::kNewMemHandle, 1);
+    SettingsOptions options;
+    std::vector<ScriptStep> none;
+    options.script = &none;
+    SettingsOutcome o = RunSettings(host_, main_.Handle(), options);
+    EXPECT_EQ(o.result, 1);
+    EXPECT_EQ(host_.Params(), nullptr);
+    EXPECT_TRUE(CallsLeftNothing(host_));
+
+    heap_->FailNext(StandinFailure::kNewMemHandle, 1, 1);  // the block, then the record at OK
+    o = Run("wait 100\nok\n");
+    EXPECT_EQ(o.result, 1) << "OK with nothing stored is not reported as OK";
+    EXPECT_EQ(host_.Params(), nullptr);
+
+    // A stored record of the current version but short: the resize at OK fails.
+    std::vector<uint8_t> shortRecord = NewRecord(c);
+    shortRecord.resize(40);
+    ASSERT_TRUE(host_.SetParamBytes(shortRecord));
+    heap_->FailNext(StandinFailure::kSetMemHandleSize, 1);
+    o = Run("wait 100\nok\n");
+    EXPECT_EQ(o.result, 1);
+    EXPECT_EQ(host_.ParamBytes(), shortRecord);
+    heap_->FailNext(StandinFailure::kSetMemHandleSize, 0);
+
+    // Neither picture world: two messages answered, no drawing, no stale map used, OK stores.
+    host_.SetParams(nullptr);
+    heap_->FailNext(StandinFailure::kNewPWorld, 2);
+    o = Run("ok\nok\nwait 200\nmouse 3 81 61\nwait 200\nok\n");
+    EXPECT_TRUE(o.notes.empty());
+    EXPECT_EQ(o.result, 0);
+    EXPECT_TRUE(heap_->Draws().empty());
+    EXPECT_EQ(host_.ParamBytes().size(), size_t(c.layout->size));
+}
+
 }  // namespace
