@@ -295,12 +295,12 @@ bool OnFrameCommand(const CompactDialogSpec& spec, HWND dialog, int32_t id, uint
                 m.zoomTool = 1;
         }
         SyncCompactToolbar();
-    } else if (id == 7 || id == 8) {
-        if (!f.previewFloats)
+    } else if (id == 7 || id == 8 || id == spec.splitToolId) {
+        // The zoom and hand tools work in the docked monitor only. The strip follows the choice
+        // also when the command did not come from its own button.
+        if (!f.previewFloats || id == spec.splitToolId)
             ChooseTool(id, spec.splitToolId);
-        spec.hooks.showValues(dialog, gDialogState, f.previewFloats);
-    } else if (id == spec.splitToolId) {
-        ChooseTool(id, spec.splitToolId);
+        SyncCompactToolbar();
         spec.hooks.showValues(dialog, gDialogState, f.previewFloats);
     } else if (id == spec.preferencesId) {
         ShowPreferencesSheet(gDialogState, CompactPreferences());
