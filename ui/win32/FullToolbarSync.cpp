@@ -11,20 +11,8 @@ void SyncToolbarButtons()
     const FullRecordView rec = DialogRecord();
     HWND dialog = reinterpret_cast<HWND>(f.frame.hwndDialog);
     const MonitorState& m = f.monitor;
-    if (f.previewFloats) {
-        CheckToolButton(dialog, 200, 8, m.handTool);
-        EnableToolButton(dialog, 200, 8, false);
-        CheckToolButton(dialog, 200, 7, m.zoomTool);
-        EnableToolButton(dialog, 200, 7, false);
-    } else {
-        EnableToolButton(dialog, 200, 8, m.zoomIndex > 1);
-        CheckToolButton(dialog, 200, 8, m.handTool);
-        EnableToolButton(dialog, 200, 7, true);
-        CheckToolButton(dialog, 200, 7, m.zoomTool);
-    }
+    SyncMonitorToolButtons(dialog, m, f.previewFloats != 0, ids.splitTool);
     CheckToolButton(dialog, 200, ids.sampleTool, m.sampleTool);
-    CheckToolButton(dialog, 200, ids.splitTool, m.splitTool);
-    CheckToolButton(dialog, 200, 6, f.previewFloats);
     CheckToolButton(dialog, 201, ids.floatWfm, f.wfmFloats);
     CheckToolButton(dialog, 201, ids.chromaDisplay, *rec.chromaDisplay);
     CheckToolButton(dialog, 201, ids.peakIndicators, *rec.peakIndicators);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "host/win32/PluginEntry.h"
+#include "ui/MonitorGeometry.h"
 #include "ui/win32/ControlHelpers.h"
 
 namespace {
@@ -73,4 +74,21 @@ HWND CreateVectorscopeToolbar(HWND dialog, int32_t vsStatic, int32_t command)
     GetItemClientRect(dialog, vsStatic, &r);
     PlaceStrip(strip, r.right + 4, r.top, 21, 22);
     return strip;
+}
+
+void SyncMonitorToolButtons(HWND dialog, const MonitorState& m, bool floating, int32_t splitTool)
+{
+    if (floating) {
+        CheckToolButton(dialog, 200, 8, m.handTool);
+        EnableToolButton(dialog, 200, 8, false);
+        CheckToolButton(dialog, 200, 7, m.zoomTool);
+        EnableToolButton(dialog, 200, 7, false);
+    } else {
+        EnableToolButton(dialog, 200, 8, m.zoomIndex > 1);
+        CheckToolButton(dialog, 200, 8, m.handTool);
+        EnableToolButton(dialog, 200, 7, true);
+        CheckToolButton(dialog, 200, 7, m.zoomTool);
+    }
+    CheckToolButton(dialog, 200, splitTool, m.splitTool);
+    CheckToolButton(dialog, 200, 6, floating);
 }

@@ -15,6 +15,7 @@
 #include "ui/PixelWorlds.h"
 #include "ui/win32/AboutBox.h"
 #include "ui/win32/ControlHelpers.h"
+#include "ui/win32/DialogSteps.h"
 #include "ui/win32/FontsBitmaps.h"
 #include "ui/win32/MessageSeam.h"
 #include "ui/win32/PreferencesSheet.h"
@@ -74,16 +75,6 @@ void TakePreferences(const CompactDialogSpec& spec, bool (*unusable)(const Rect3
         SetRecordPreviewRect(prefs.previewRect);
 }
 
-// The floating window's client rectangle in screen coordinates, as the record stores it.
-Rect32 FloatingClientRect(HWND window)
-{
-    RECT c;
-    GetClientRect(window, &c);
-    POINT origin = {0, 0};
-    ClientToScreen(window, &origin);
-    return Rect32{origin.x, origin.y, origin.x + c.right, origin.y + c.bottom};
-}
-
 void CreateCompactToolbar(const CompactDialogSpec& spec, HWND dialog)
 {
     const ToolButton buttons[4] = {
@@ -117,21 +108,7 @@ INT_PTR OnInitDialog(const CompactDialogSpec& spec, HWND dialog, LPARAM lParam)
     ClipHandle clip = reinterpret_cast<ClipHandle>(lParam);
     f.frame.hostRecord = clip;
     f.frame.hwndDialog = reinterpret_cast<WindowRef>(dialog);
-    MemHandle hParams = (*clip)->hParams;
-    if (hParams != nullptr && *hParams != nullptr) {
-        int32_t version = 0;
-        if (GetMemHandleSize(hParams) >= 4)
-            std::memcpy(&version, *hParams, 4);
-        if (version != spec.version)
-            spec.hooks.upgradeParams(HostMemoryServices(), hParams, true);
-        int32_t stored = GetMemHandleSize(hParams);
-        if (stored > spec.recordSize)
-            stored = spec.recordSize;  // a larger block is read as the record's size
-        if (stored > 0)
-            std::memcpy(gDialogState, *hParams, size_t(stored));
-    } else {
-        spec.hooks.initParams(gDialogState);
-    }
+    OpenClipRecord(clip, gDialogState, spec.recordSize, spec.version, spec.hooks.upgradeParams, spec.hooks.initParams);
 
     // 3-4. The project frame; views and tools.
     RECT frame;
@@ -159,7 +136,7 @@ INT_PTR OnInitDialog(const CompactDialogSpec& spec, HWND dialog, LPARAM lParam)
     RemakeWorld(&gDialogWorlds.pwDst, f.frameRect, "NewPWorld failed for pwDst", &f.frame.pmDst);
 
     // 10-11. The monitor's layout and zoom.
-    LayoutCompactMonitor(dialog);
+    LayoutDockedMonitor(dialog);
     ResetMonitorZoom(&f.monitor, f.frameRect.right - f.frameRect.left, f.frameRect.bottom - f.frameRect.top,
                      kMonitorPictureWidth, kMonitorPictureHeight);
 
@@ -204,24 +181,11 @@ INT_PTR OnOk(const CompactDialogSpec& spec, HWND dialog)
     CompactDialogFields& f = *gCompactDialog;
     WriteField<uint8_t>(spec.view.previewFloating, f.previewFloats);
     if (f.previewFloats && ghwndPreview != nullptr)
-        SetRecordPreviewRect(FloatingClientRect(ghwndPreview));
+        SetRecordPreviewRect(ClientRectOnScreen(ghwndPreview));
 
-    ClipHandle clip = static_cast<ClipHandle>(f.frame.hostRecord);
-    MemHandle h = (*clip)->hParams;
-    if (h != nullptr)
-        SetMemHandleSize(h, spec.recordSize);
-    else
-        h = NewMemHandle(spec.recordSize);
     // The host is told OK only when the record really is in a handle of its size.
-    if (h == nullptr || *h == nullptr || GetMemHandleSize(h) < spec.recordSize) {
-        if (h != nullptr && (*clip)->hParams == nullptr)
-            DisposeMemHandle(h);
-        EndDialog(dialog, IDCANCEL);
-        return 1;
-    }
-    (*clip)->hParams = h;
-    std::memcpy(*h, gDialogState, size_t(spec.recordSize));
-    EndDialog(dialog, IDOK);
+    const bool stored = StoreClipRecord(static_cast<ClipHandle>(f.frame.hostRecord), gDialogState, spec.recordSize);
+    EndDialog(dialog, stored ? IDOK : IDCANCEL);
     return 1;
 }
 
@@ -317,17 +281,8 @@ bool OnFrameCommand(const CompactDialogSpec& spec, HWND dialog, int32_t id, uint
 void OnFrameScroll(HWND dialog, WPARAM wParam, uint8_t* changed)
 {
     CompactDialogFields& f = *gCompactDialog;
-    ClipHandle clip = static_cast<ClipHandle>(f.frame.hostRecord);
-    const uint32_t code = LOWORD(wParam);
-    if (code == kScrollTop)
-        SetDlgItemTextA(dialog, kStatusText, "SB_TOB");
-    else if (code == kScrollBottom)
-        SetDlgItemTextA(dialog, kStatusText, "SB_BOTTOM");
-    const ClipScrollState bar = ReadClipScrollbar(dialog);
-    int32_t position = 0;
-    if (!StepClipScrollPosition(code, bar, GetClipFrameRate(clip), &position))
+    if (!StepFrameScroll(dialog, static_cast<ClipHandle>(f.frame.hostRecord), wParam))
         return;
-    SendDlgItemMessageA(dialog, kClipScrollbarId, SBM_SETPOS, WPARAM(position), TRUE);
     f.frame.srcValid = 0;
     f.frame.dstValid = 0;
     *changed = 1;

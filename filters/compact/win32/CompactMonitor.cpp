@@ -7,6 +7,7 @@
 #include "ui/MonitorPainter.h"
 #include "ui/PixelWorlds.h"
 #include "ui/win32/ControlHelpers.h"
+#include "ui/win32/DialogSteps.h"
 #include "ui/win32/MessageSeam.h"
 #include "ui/win32/Toolbars.h"
 
@@ -23,16 +24,12 @@ constexpr DWORD kPreviewExStyle = WS_EX_TOPMOST | WS_EX_WINDOWEDGE | WS_EX_TOOLW
 Rect32 ToRect32(const RECT& r) { return Rect32{r.left, r.top, r.right, r.bottom}; }
 RECT ToRect(const Rect32& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
 
-bool CtrlHeld() { return (GetKeyState(VK_CONTROL) & 0x8000) != 0; }
-
 HWND DialogWindow() { return reinterpret_cast<HWND>(gCompactDialog->frame.hwndDialog); }
 
 void PreviewRender(void* context, PixMapHandle source, PixMapHandle destination)
 {
     gCompactSpec->hooks.renderHook(static_cast<uint8_t*>(context), source, destination, true);
 }
-
-Rect32 WorldBounds(PixMapHandle pm) { return pm != nullptr && *pm != nullptr ? (*pm)->bounds : Rect32{}; }
 
 // pwSrc and pwDst (and the filter's own worlds) at `rect`, their maps fetched again.
 void RemakePictureWorlds(const Rect32& rect)
@@ -45,35 +42,14 @@ void RemakePictureWorlds(const Rect32& rect)
         gCompactSpec->resizeFilterWorlds(rect);
 }
 
-void DrawMarkers(HDC dc, const MonitorPaintResult& pass)
-{
-    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(WHITE_BRUSH));
-    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
-    for (const SplitMarker& m : pass.markers) {
-        POINT points[4];
-        for (int32_t i = 0; i < m.count; ++i)
-            points[i] = POINT{m.points[i].x, m.points[i].y};
-        Polygon(dc, points, m.count);
-    }
-    SelectObject(dc, oldBrush);
-    SelectObject(dc, oldPen);
-}
-
-MonitorGeometry DockedGeometry(HWND window)
-{
-    const CompactDialogFields& f = *gCompactDialog;
-    RECT c;
-    GetClientRect(window, &c);
-    return MonitorGeometry{f.frameRect.right - f.frameRect.left, f.frameRect.bottom - f.frameRect.top,
-                           c.right - 2, c.bottom - 2};
-}
+MonitorGeometry DockedGeometry(HWND window) { return DockedMonitorGeometry(window, gCompactDialog->frameRect); }
 
 // The split line from a point of a picture that starts at `origin` of its window.
 void PlaceSplitAt(HWND window, int32_t mouseX, int32_t mouseY, int32_t width, int32_t height, int32_t origin)
 {
     int32_t splitPos = RecordSplitPos();
     uint8_t splitHorizontal = RecordSplitHorizontal();
-    if (PlaceSplit(&splitPos, &splitHorizontal, mouseX, mouseY, CtrlHeld(), width, height, origin)) {
+    if (PlaceSplit(&splitPos, &splitHorizontal, mouseX, mouseY, CtrlKeyHeld(), width, height, origin)) {
         SetRecordSplit(splitPos, splitHorizontal);
         InvalidateRect(window, nullptr, FALSE);
     }
@@ -92,11 +68,7 @@ void OnMonitorDrag(HWND window, int32_t mouseX, int32_t mouseY)
         PlaceSplitAt(f.previewFloats && ghwndPreview != nullptr ? ghwndPreview : window, mouseX, mouseY,
                      g.pictureWidth, g.pictureHeight, 1);
     } else if (m.handTool) {
-        if (m.zoomIndex > 1 && !f.previewFloats && gHandDragging && GetCapture() == window) {
-            const PanLimits limits = ComputePanLimits(m, g.frameWidth, g.frameHeight, g.pictureWidth, g.pictureHeight);
-            if (HandDrag(&m, mouseX, mouseY, limits))
-                InvalidateRect(window, nullptr, FALSE);
-        }
+        MonitorHandMove(window, m, f.previewFloats != 0, mouseX, mouseY, g, gHandDragging);
     }
 }
 
@@ -104,20 +76,9 @@ void OnMonitorPress(HWND window, WPARAM wParam, int32_t mouseX, int32_t mouseY)
 {
     CompactDialogFields& f = *gCompactDialog;
     MonitorState& m = f.monitor;
-    m.mouseX = mouseX;
-    m.mouseY = mouseY;
-    m.dragX = mouseX;
-    m.dragY = mouseY;
-    if (m.handTool && m.zoomIndex > 1 && !f.previewFloats) {
-        SetCapture(window);
-        gHandDragging = true;
-    }
-    if (m.zoomTool && !f.previewFloats) {
-        const bool out = (wParam & MK_CONTROL) != 0 || CtrlHeld();
-        if (ZoomClick(&m, out, DockedGeometry(window)))
-            InvalidateRect(window, nullptr, FALSE);
+    if (MonitorToolPress(window, m, f.previewFloats != 0, wParam, mouseX, mouseY, DockedGeometry(window),
+                         &gHandDragging))
         SyncCompactToolbar();
-    }
     if (m.splitTool)
         OnMonitorDrag(window, mouseX, mouseY);
 }
@@ -130,31 +91,6 @@ void PaintBlack(HWND window)
     EndPaint(window, &ps);
 }
 
-// The docked control while the preview floats: an 8 x 8 hatch inside the black frame.
-void PaintHatch(HWND window)
-{
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(window, &ps);
-    RECT c;
-    GetClientRect(window, &c);
-    FrameRect(dc, &c, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    InflateRect(&c, -1, -1);
-    uint8_t rows[8];
-    ZebraPatternRows(0, rows);
-    WORD padded[8];
-    for (int i = 0; i < 8; ++i)
-        padded[i] = rows[i];
-    HBITMAP bits = CreateBitmap(8, 8, 1, 1, padded);
-    HBRUSH hatch = bits != nullptr ? CreatePatternBrush(bits) : nullptr;
-    if (hatch != nullptr) {
-        FillRect(dc, &c, hatch);
-        DeleteObject(hatch);
-    }
-    if (bits != nullptr)
-        DeleteObject(bits);
-    EndPaint(window, &ps);
-}
-
 // The floating window's outer rectangle for a client rectangle in screen coordinates.
 RECT PreviewWindowRect(const Rect32& client)
 {
@@ -163,49 +99,7 @@ RECT PreviewWindowRect(const Rect32& client)
     return r;
 }
 
-Rect32 PreviewClientOnScreen(HWND window)
-{
-    RECT c;
-    GetClientRect(window, &c);
-    POINT origin = {0, 0};
-    ClientToScreen(window, &origin);
-    return Rect32{origin.x, origin.y, origin.x + c.right, origin.y + c.bottom};
-}
-
 }  // namespace
-
-void RemakeWorld(int16_t* id, const Rect32& rect, const char* failure, PixMapHandle* map)
-{
-    if (*id != 0) {
-        PixMapHandle pm = GetPWorldPixMap(*id);
-        const Rect32 bounds = WorldBounds(pm);
-        if (bounds.left == rect.left && bounds.top == rect.top && bounds.right == rect.right &&
-            bounds.bottom == rect.bottom) {
-            *map = pm;
-            return;
-        }
-        DisposePWorld(*id);
-        *id = 0;
-    }
-    *map = nullptr;
-    int16_t made = 0;
-    if (NewPWorld(&made, reinterpret_cast<const RECT*>(&rect)) != 0 || made == 0) {
-        ShowMessageBox(nullptr, failure, "Debug", MB_OK);
-        return;
-    }
-    *id = made;
-    *map = GetPWorldPixMap(made);
-}
-
-void LayoutCompactMonitor(HWND dialog)
-{
-    RECT monitor;
-    GetItemClientRect(dialog, 3, &monitor);
-    SetWindowPos(GetDlgItem(dialog, 3), nullptr, monitor.left, monitor.top, kMonitorControlWidth,
-                 kMonitorControlHeight, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
-    SetWindowPos(GetDlgItem(dialog, kClipScrollbarId), nullptr, monitor.left, monitor.top + kMonitorControlHeight + 1,
-                 kMonitorControlWidth, 16, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
-}
 
 void PaintCompactMonitor(HWND target, bool floating)
 {
@@ -246,7 +140,7 @@ void PaintCompactMonitor(HWND target, bool floating)
         const RECT r = ToRect(pass.picture);
         FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     } else if (pass.split) {
-        DrawMarkers(dc, pass);
+        DrawSplitMarkers(dc, pass);
     }
     EndPaint(target, &ps);
 }
@@ -277,7 +171,7 @@ void SetCompactPreviewFloating(int32_t mode, const char* caption)
             ShowWindow(ghwndPreview, SW_SHOWNORMAL);
     } else {
         if (ghwndPreview != nullptr) {
-            SetRecordPreviewRect(PreviewClientOnScreen(ghwndPreview));
+            SetRecordPreviewRect(ClientRectOnScreen(ghwndPreview));
             HWND window = ghwndPreview;
             ghwndPreview = nullptr;
             DestroyWindow(window);
@@ -299,7 +193,7 @@ void ResizeCompactPreview(int32_t width, int32_t height)
     f.frame.dstValid = 0;
     if (!f.previewFloats || ghwndPreview == nullptr)
         return;
-    SetRecordPreviewRect(PreviewClientOnScreen(ghwndPreview));
+    SetRecordPreviewRect(ClientRectOnScreen(ghwndPreview));
     RemakePictureWorlds(Rect32{0, 0, width, height});
 }
 
@@ -317,21 +211,7 @@ void SyncCompactToolbar()
     if (gCompactDialog == nullptr)
         return;
     const CompactDialogFields& f = *gCompactDialog;
-    const MonitorState& m = f.monitor;
-    HWND dialog = DialogWindow();
-    if (f.previewFloats) {
-        CheckToolButton(dialog, 200, 8, m.handTool);
-        EnableToolButton(dialog, 200, 8, false);
-        CheckToolButton(dialog, 200, 7, m.zoomTool);
-        EnableToolButton(dialog, 200, 7, false);
-    } else {
-        EnableToolButton(dialog, 200, 8, m.zoomIndex > 1);
-        CheckToolButton(dialog, 200, 8, m.handTool);
-        EnableToolButton(dialog, 200, 7, true);
-        CheckToolButton(dialog, 200, 7, m.zoomTool);
-    }
-    CheckToolButton(dialog, 200, gCompactSpec->splitToolId, m.splitTool);
-    CheckToolButton(dialog, 200, 6, f.previewFloats);
+    SyncMonitorToolButtons(DialogWindow(), f.monitor, f.previewFloats != 0, gCompactSpec->splitToolId);
 }
 
 void UpdateCompactCursors(HCURSOR const cursors[8])
@@ -340,7 +220,7 @@ void UpdateCompactCursors(HCURSOR const cursors[8])
         return;
     const CompactDialogFields& f = *gCompactDialog;
     const MonitorState& m = f.monitor;
-    const bool ctrl = CtrlHeld();
+    const bool ctrl = CtrlKeyHeld();
     HCURSOR arrow = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));
     // cursors: 0 zoom in, 1 zoom out, 2 in from 100 %, 3 out from 100 %, 4 no zoom, 5 hand,
     // 6 split, 7 split with Ctrl.
@@ -395,7 +275,7 @@ LRESULT CALLBACK CompactSampleMonitorProc(HWND window, UINT message, WPARAM wPar
     switch (message) {
     case WM_PAINT:
         if (gCompactDialog->previewFloats)
-            PaintHatch(window);
+            PaintMonitorHatch(window);
         else
             PaintCompactMonitor(window, false);
         return 0;

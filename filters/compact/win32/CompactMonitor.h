@@ -10,9 +10,6 @@
 
 #include "host/HostRecords.h"
 
-// Control 3 at 162 x 122 pixels at its template position, the frame scrollbar 9 right under it.
-void LayoutCompactMonitor(HWND dialog);
-
 // Paints the picture: into the docked control (floating false; at the dialog's opening the target
 // is the dialog, which only fetches and renders the first frame) or into the floating preview.
 void PaintCompactMonitor(HWND target, bool floating);
@@ -38,7 +35,3 @@ void ForgetCompactCursors(HWND dialog);
 
 LRESULT CALLBACK CompactSampleMonitorProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK CompactFloatingPreviewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
-// A world at `rect` into *id (0 and a null map when it cannot be made, with the "Debug" message
-// `failure`); an existing world of another size is disposed first, one of the same size kept.
-void RemakeWorld(int16_t* id, const Rect32& rect, const char* failure, PixMapHandle* map);

@@ -13,6 +13,7 @@
 #include "host/win32/PluginEntry.h"
 #include "host/win32/PremInfo.h"
 #include "ui/PixelWorlds.h"
+#include "ui/win32/DialogSteps.h"
 
 int16_t gpwFB1 = 0;
 int16_t gpwFB2 = 0;
