@@ -8,6 +8,7 @@
 #include "filters/compact/win32/CompactControls.h"
 #include "filters/compact/win32/CompactDialog.h"
 #include "filters/compact/win32/CompactMonitor.h"
+#include "filters/noise/NeighbourFrames.h"
 #include "filters/noise/NoiseHostRender.h"
 #include "filters/noise/NoiseRecord.h"
 #include "host/win32/PluginEntry.h"
@@ -79,14 +80,13 @@ void FetchPreviewNeighbours(int32_t framePos)
     const ClipView clip = ReadClipView(static_cast<ClipHandle>(gCompactDialog->frame.hostRecord));
     if (clip.fetchFrame == nullptr)
         return;
-    const int32_t step = clip.UnitsPerFrame();
-    const int32_t previous = framePos - step >= 0 ? framePos - step : framePos;
-    const int32_t next = framePos <= INT32_MAX - step ? framePos + step : INT32_MAX;
+    // One frame either side: the monitor shows frames, so the field bits play no part.
+    const NeighbourPositions at = RenderNeighbourPositions(framePos, clip.hostVersion, clip.UnitsPerFrame(), 0);
     NoiseDialogFields& f = Fields();
     if (f.pmFB1 != nullptr && *f.pmFB1 != nullptr)
-        clip.fetchFrame(clip.fetchContext, previous, f.pmFB1, (*f.pmFB1)->bounds);
+        clip.fetchFrame(clip.fetchContext, at.previous, f.pmFB1, (*f.pmFB1)->bounds);
     if (f.pmFB2 != nullptr && *f.pmFB2 != nullptr)
-        clip.fetchFrame(clip.fetchContext, next, f.pmFB2, (*f.pmFB2)->bounds);
+        clip.fetchFrame(clip.fetchContext, at.next, f.pmFB2, (*f.pmFB2)->bounds);
 }
 
 // The preview renders with the dialog's buffers (a missing buffer is replaced by the source

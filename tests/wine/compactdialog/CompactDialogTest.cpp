@@ -437,7 +437,7 @@ TEST_F(CompactDialog, FloatingAndDockingThePreview)
 
 // The bandwidth limit's lists act on a new selection only: a preset sets both limits, a limit set
 // by hand selects "Other", a sample rate comes from the table, and any other notification of the
-// lists (a click, a focus change) leaves the limits the user set.
+// lists (a click, a focus change) or a selection of no item leaves the limits the user set.
 TEST_F(CompactDialog, BandwidthListsActOnASelectionOnly)
 {
     const PluginCase& c = Plugins()[1];
@@ -457,6 +457,13 @@ TEST_F(CompactDialog, BandwidthListsActOnASelectionOnly)
     EXPECT_EQ(field(stored, offsetof(BandwidthParams, lumaBW)), 5000);
     EXPECT_EQ(field(stored, offsetof(BandwidthParams, chromaBW)), 2000);
     EXPECT_EQ(field(stored, offsetof(BandwidthParams, presetTarget)), 4);
+    EXPECT_EQ(field(stored, offsetof(BandwidthParams, sampleRate)), 13500000);
+
+    // A list with nothing selected chooses nothing.
+    Run("select 21 -1\nselect 19 -1\nwait 50\nok\n");
+    stored = host_.ParamBytes();
+    EXPECT_EQ(field(stored, offsetof(BandwidthParams, presetTarget)), 4);
+    EXPECT_EQ(field(stored, offsetof(BandwidthParams, lumaBW)), 5000);
     EXPECT_EQ(field(stored, offsetof(BandwidthParams, sampleRate)), 13500000);
 
     Run("select 21 1\nwait 50\nok\n");  // "DVCPRO 50"
