@@ -27,21 +27,9 @@ void InitControls(HWND dialog)
     FillChannelsCombo(dialog, 16);
 }
 
-const CompactDialogSpec kBlurDialog = {
-    int32_t(sizeof(BlurParams)),
-    BlurParams::kVersion,
-    13,
-    14,
-    "TW Gaussian Blur Preview",
-    ContiguousViewOffsets(int32_t(offsetof(BlurParams, view))),
-    0,
-    {blur::UpgradeParams, RecordStepHook<BlurParams, blur::InitParams>, RecordStepHook<BlurParams, blur::SetDefaults>,
-     InitControls, SetControlsHook<kControls>, nullptr, NoInitDialogHook, NoWindowHook, ShowValuesHook<kControls>,
-     NoWindowHook, NoWindowHook, CommandHook<kControls>, SliderHook<kControls>, NoMessageHook,
-     RenderBlockHook<RenderRecordBytes<BlurParams, blur::RenderHook>>, nullptr, nullptr},
-    nullptr,
-    nullptr,
-};
+const CompactDialogSpec kBlurDialog = TableDialogSpec<BlurParams, blur::InitParams, blur::SetDefaults, kControls>(
+    13, 14, "TW Gaussian Blur Preview", blur::UpgradeParams, InitControls,
+    RenderBlockHook<RenderRecordBytes<BlurParams, blur::RenderHook>>);
 
 }  // namespace
 

@@ -5,7 +5,11 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
+
+#include "filters/compact/win32/CompactDialog.h"
+#include "host/RecordUpgrade.h"
 
 // One trackbar row: the label is trackbar - 1, the value text trackbar + 1. The int32 value sits
 // at `offset` of the record.
@@ -53,7 +57,6 @@ const CompactSlider* CompactSliderScroll(HWND dialog, uint8_t* record, WPARAM wP
                                          const CompactControls& controls, uint8_t* changed);
 
 // The hooks of a filter whose own controls are all in one table: its slots of the FilterHooks.
-extern uint8_t* gDialogState;
 template <const CompactControls& Controls>
 void InitControlsHook(HWND dialog)
 {
@@ -78,4 +81,28 @@ template <const CompactControls& Controls>
 void SliderHook(HWND dialog, UINT, WPARAM wParam, LPARAM lParam, uint8_t* changed)
 {
     CompactSliderScroll(dialog, gDialogState, wParam, lParam, Controls, changed);
+}
+
+// The dialog of a filter whose own controls are all in one table, over a record with one
+// CompactViewFields (`view`) and the compact record steps: InitParams and SetDefaults of Params,
+// the filter's upgrade, its InitControls and its render hook; every other hook does nothing.
+template <class Params, void (*Init)(Params&), void (*Defaults)(Params&), const CompactControls& Controls>
+constexpr CompactDialogSpec TableDialogSpec(int32_t preferencesId, int32_t splitToolId, const char* previewCaption,
+                                            UpgradeParamsFn upgrade, void (*initControls)(HWND),
+                                            void (*render)(uint8_t*, PixMapHandle, PixMapHandle, bool))
+{
+    return CompactDialogSpec{
+        int32_t(sizeof(Params)),
+        Params::kVersion,
+        preferencesId,
+        splitToolId,
+        previewCaption,
+        ContiguousViewOffsets(int32_t(offsetof(Params, view))),
+        0,
+        {upgrade, RecordStepHook<Params, Init>, RecordStepHook<Params, Defaults>, initControls,
+         SetControlsHook<Controls>, nullptr, NoInitDialogHook, NoWindowHook, ShowValuesHook<Controls>, NoWindowHook,
+         NoWindowHook, CommandHook<Controls>, SliderHook<Controls>, NoMessageHook, render, nullptr, nullptr},
+        nullptr,
+        nullptr,
+    };
 }

@@ -15,22 +15,10 @@ const CompactSlider kSliders[] = {
 };
 const CompactControls kControls = {kSliders, 2, nullptr, 0};
 
-const CompactDialogSpec kDropoutDialog = {
-    int32_t(sizeof(DropoutParams)),
-    DropoutParams::kVersion,
-    16,
-    17,
-    "TW Dropout Preview",
-    ContiguousViewOffsets(int32_t(offsetof(DropoutParams, view))),
-    0,
-    {dropout::UpgradeParams, RecordStepHook<DropoutParams, dropout::InitParams>,
-     RecordStepHook<DropoutParams, dropout::SetDefaults>, InitControlsHook<kControls>, SetControlsHook<kControls>,
-     nullptr, NoInitDialogHook, NoWindowHook, ShowValuesHook<kControls>, NoWindowHook, NoWindowHook,
-     CommandHook<kControls>, SliderHook<kControls>, NoMessageHook, RenderBlockHook<dropout::RenderHook>, nullptr,
-     nullptr},
-    nullptr,
-    nullptr,
-};
+const CompactDialogSpec kDropoutDialog =
+    TableDialogSpec<DropoutParams, dropout::InitParams, dropout::SetDefaults, kControls>(
+        16, 17, "TW Dropout Preview", dropout::UpgradeParams, InitControlsHook<kControls>,
+        RenderBlockHook<dropout::RenderHook>);
 
 }  // namespace
 

@@ -28,22 +28,10 @@ void InitControls(HWND dialog)
     FillChannelsCombo(dialog, 19);
 }
 
-const CompactDialogSpec kSharpenDialog = {
-    int32_t(sizeof(SharpenParams)),
-    SharpenParams::kVersion,
-    13,
-    17,
-    "TW Sharpen Preview",
-    ContiguousViewOffsets(int32_t(offsetof(SharpenParams, view))),
-    0,
-    {sharpen::UpgradeParams, RecordStepHook<SharpenParams, sharpen::InitParams>,
-     RecordStepHook<SharpenParams, sharpen::SetDefaults>, InitControls, SetControlsHook<kControls>, nullptr,
-     NoInitDialogHook, NoWindowHook, ShowValuesHook<kControls>, NoWindowHook, NoWindowHook, CommandHook<kControls>,
-     SliderHook<kControls>, NoMessageHook, RenderBlockHook<RenderRecordBytes<SharpenParams, sharpen::RenderHook>>,
-     nullptr, nullptr},
-    nullptr,
-    nullptr,
-};
+const CompactDialogSpec kSharpenDialog =
+    TableDialogSpec<SharpenParams, sharpen::InitParams, sharpen::SetDefaults, kControls>(
+        13, 17, "TW Sharpen Preview", sharpen::UpgradeParams, InitControls,
+        RenderBlockHook<RenderRecordBytes<SharpenParams, sharpen::RenderHook>>);
 
 }  // namespace
 

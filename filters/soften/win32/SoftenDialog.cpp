@@ -31,22 +31,10 @@ void InitControls(HWND dialog)
     FillChannelsCombo(dialog, 18);
 }
 
-const CompactDialogSpec kSoftenDialog = {
-    int32_t(sizeof(SoftenParams)),
-    SoftenParams::kVersion,
-    13,
-    16,
-    "TW Soften Preview",
-    ContiguousViewOffsets(int32_t(offsetof(SoftenParams, view))),
-    0,
-    {soften::UpgradeParams, RecordStepHook<SoftenParams, soften::InitParams>,
-     RecordStepHook<SoftenParams, soften::SetDefaults>, InitControls, SetControlsHook<kControls>, nullptr,
-     NoInitDialogHook, NoWindowHook, ShowValuesHook<kControls>, NoWindowHook, NoWindowHook, CommandHook<kControls>,
-     SliderHook<kControls>, NoMessageHook, RenderBlockHook<RenderRecordBytes<SoftenParams, soften::RenderHook>>,
-     nullptr, nullptr},
-    nullptr,
-    nullptr,
-};
+const CompactDialogSpec kSoftenDialog =
+    TableDialogSpec<SoftenParams, soften::InitParams, soften::SetDefaults, kControls>(
+        13, 16, "TW Soften Preview", soften::UpgradeParams, InitControls,
+        RenderBlockHook<RenderRecordBytes<SoftenParams, soften::RenderHook>>);
 
 }  // namespace
 
