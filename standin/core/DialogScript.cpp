@@ -29,7 +29,7 @@ const NamedValue kOps[] = {
     {"wait", int32_t(ScriptOp::kWait)},     {"click", int32_t(ScriptOp::kClick)},
     {"command", int32_t(ScriptOp::kCommand)}, {"scroll", int32_t(ScriptOp::kScroll)},
     {"text", int32_t(ScriptOp::kText)},     {"mouse", int32_t(ScriptOp::kMouse)},
-    {"key", int32_t(ScriptOp::kKey)},       {"screenshot", int32_t(ScriptOp::kScreenshot)},
+    {"drag", int32_t(ScriptOp::kDrag)},     {"select", int32_t(ScriptOp::kSelect)},     {"key", int32_t(ScriptOp::kKey)},       {"screenshot", int32_t(ScriptOp::kScreenshot)},
     {"ok", int32_t(ScriptOp::kOk)},         {"cancel", int32_t(ScriptOp::kCancel)},
 };
 
@@ -148,6 +148,18 @@ bool ParseStep(const std::string& line, ScriptStep& step, std::string& why)
             return false;
         }
         step.ctrl = n == 4;
+        return true;
+    case ScriptOp::kSelect:
+        return wantArgs(2, 2, "select ID INDEX") && id(a[1]) && coordinate(a[2], step.pos);
+    case ScriptOp::kDrag:
+        if (!wantArgs(5, 6, "drag ID X Y X2 Y2 [ctrl]") || !id(a[1]) || !coordinate(a[2], step.x) ||
+            !coordinate(a[3], step.y) || !coordinate(a[4], step.x2) || !coordinate(a[5], step.y2))
+            return false;
+        if (n == 6 && a[6] != "ctrl") {
+            why = "expected \"ctrl\" after the coordinates, not \"" + a[6] + "\"";
+            return false;
+        }
+        step.ctrl = n == 6;
         return true;
     case ScriptOp::kKey:
         if (!wantArgs(2, 2, "key ctrl|shift down|up"))

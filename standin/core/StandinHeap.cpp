@@ -57,6 +57,11 @@ StandinHeap::~StandinHeap()
 
 bool StandinHeap::Failing(StandinFailure what)
 {
+    auto skip = skips_.find(static_cast<int32_t>(what));
+    if (skip != skips_.end() && skip->second > 0) {
+        --skip->second;
+        return false;
+    }
     auto it = failures_.find(static_cast<int32_t>(what));
     if (it == failures_.end() || it->second <= 0)
         return false;
@@ -64,9 +69,10 @@ bool StandinHeap::Failing(StandinFailure what)
     return true;
 }
 
-void StandinHeap::FailNext(StandinFailure what, int32_t count)
+void StandinHeap::FailNext(StandinFailure what, int32_t count, int32_t skip)
 {
     failures_[static_cast<int32_t>(what)] = count;
+    skips_[static_cast<int32_t>(what)] = skip;
 }
 
 void StandinHeap::Misuse(StandinMisuseKind kind, const std::string& text)

@@ -108,8 +108,8 @@ public:
     const std::vector<StandinDrawCall>& Draws() const { return draws_; }
     void ClearDraws() { draws_.clear(); }
 
-    // The next `count` calls of that service fail.
-    void FailNext(StandinFailure what, int32_t count = 1);
+    // The next `count` calls of that service fail, after `skip` calls that succeed.
+    void FailNext(StandinFailure what, int32_t count = 1, int32_t skip = 0);
 
     int32_t LiveHandles() const { return static_cast<int32_t>(handles_.size()); }
     int32_t LivePointers() const { return static_cast<int32_t>(pointers_.size()); }
@@ -166,6 +166,7 @@ private:
     std::deque<std::unique_ptr<HostPixMap>> pixMaps_;     // PixMap records, kept likewise
     std::deque<std::unique_ptr<HostPixMap*>> pixMapCells_;
     std::map<int32_t, int32_t> failures_;
+    std::map<int32_t, int32_t> skips_;
     std::vector<StandinDrawCall> draws_;
     std::deque<StandinMisuse> misuses_;
     std::set<MemHandle> changedMasters_;                 // disposed handles' masters already reported

@@ -139,7 +139,7 @@ void RunStep(Driver& d, const ScriptStep& s)
     const std::string where = s.line > 0 ? "line " + std::to_string(s.line) + ": " : "";
     HWND control = nullptr;
     if (s.op == ScriptOp::kClick || s.op == ScriptOp::kScroll || s.op == ScriptOp::kText ||
-        s.op == ScriptOp::kMouse) {
+        s.op == ScriptOp::kMouse || s.op == ScriptOp::kDrag || s.op == ScriptOp::kSelect) {
         control = GetDlgItem(dialog, s.id);
         if (control == nullptr) {
             d.stepError = where + "the dialog has no control " + std::to_string(s.id);
@@ -185,6 +185,26 @@ void RunStep(Driver& d, const ScriptStep& s)
         if (pressCtrl)
             PostMessageA(d.mainWindow, kReleaseKey, WPARAM(ScriptKey::kControl), reinterpret_cast<LPARAM>(&d));
         SendMessageA(control, WM_LBUTTONDOWN, keys | MK_LBUTTON, at);
+        break;
+    }
+    case ScriptOp::kSelect:
+        SendMessageA(control, CB_SETCURSEL, WPARAM(s.pos), 0);
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(s.id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(control));
+        break;
+    case ScriptOp::kDrag: {
+        // The whole drag runs here, on the dialog's thread, so a control that captures the mouse
+        // at the press keeps it for the move.
+        const bool pressCtrl = s.ctrl && !d.held[0];
+        if (pressCtrl)
+            SetKey(d, ScriptKey::kControl, true);
+        const WPARAM keys = s.ctrl || d.held[0] ? MK_CONTROL : 0;
+        const LPARAM from = MAKELPARAM(WORD(s.x), WORD(s.y));
+        const LPARAM to = MAKELPARAM(WORD(s.x2), WORD(s.y2));
+        SendMessageA(control, WM_LBUTTONDOWN, keys | MK_LBUTTON, from);
+        SendMessageA(control, WM_MOUSEMOVE, keys | MK_LBUTTON, to);
+        SendMessageA(control, WM_LBUTTONUP, keys, to);
+        if (pressCtrl)
+            SetKey(d, ScriptKey::kControl, false);
         break;
     }
     case ScriptOp::kKey:

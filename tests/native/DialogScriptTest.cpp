@@ -75,6 +75,25 @@ TEST(DialogScript, EveryStepForm)
     EXPECT_EQ(s[15].line, 18);
 }
 
+TEST(DialogScript, DragHasBothPointsAndCtrlAndSelectItsItem)
+{
+    std::vector<ScriptStep> s;
+    std::string error;
+    ASSERT_TRUE(ParseDialogScript("drag 3 90 60 40 -5\ndrag 3 1 2 3 4 ctrl\nselect 21 4\n", s, error)) << error;
+    ASSERT_EQ(s.size(), 3u);
+    EXPECT_EQ(s[2].op, ScriptOp::kSelect);
+    EXPECT_EQ(s[2].id, 21);
+    EXPECT_EQ(s[2].pos, 4);
+    EXPECT_EQ(s[0].op, ScriptOp::kDrag);
+    EXPECT_EQ(s[0].id, 3);
+    EXPECT_EQ(s[0].x, 90);
+    EXPECT_EQ(s[0].y, 60);
+    EXPECT_EQ(s[0].x2, 40);
+    EXPECT_EQ(s[0].y2, -5);
+    EXPECT_FALSE(s[0].ctrl);
+    EXPECT_TRUE(s[1].ctrl);
+}
+
 TEST(DialogScript, BadLinesAreRefusedWithTheirNumber)
 {
     struct Case {
@@ -100,6 +119,9 @@ TEST(DialogScript, BadLinesAreRefusedWithTheirNumber)
         {"mouse 3 10", "line 1: expected \"mouse ID X Y [ctrl]\""},
         {"mouse 3 10 -32769", "line 1: bad number \"-32769\" (-32768..32767)"},
         {"mouse 3 10 10 shift", "line 1: expected \"ctrl\" after the coordinates, not \"shift\""},
+        {"drag 3 1 2 3", "line 1: expected \"drag ID X Y X2 Y2 [ctrl]\""},
+        {"drag 3 1 2 3 4 alt", "line 1: expected \"ctrl\" after the coordinates, not \"alt\""},
+        {"select 21", "line 1: expected \"select ID INDEX\""},
         {"key alt down", "line 1: unknown key \"alt\" (ctrl or shift)"},
         {"key ctrl pressed", "line 1: expected down or up, not \"pressed\""},
         {"# fine\n\nok now", "line 3: expected \"ok\""},

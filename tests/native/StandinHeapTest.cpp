@@ -61,6 +61,12 @@ TEST(StandinHeap, InjectedFailures)
     EXPECT_NE(heap.NewPWorld(&id, &r), 0);
     EXPECT_EQ(heap.NewPWorld(&id, &r), 0);
     EXPECT_NE(id, 0);
+    // A failure after calls that succeed: the third world from now is refused, and only it.
+    heap.FailNext(StandinFailure::kNewPWorld, 1, 2);
+    EXPECT_EQ(heap.NewPWorld(&id, &r), 0);
+    EXPECT_EQ(heap.NewPWorld(&id, &r), 0);
+    EXPECT_NE(heap.NewPWorld(&id, &r), 0);
+    EXPECT_EQ(heap.NewPWorld(&id, &r), 0);
 }
 
 TEST(StandinHeap, NewPWorldInvalidatesEveryOldPixMapHandle)

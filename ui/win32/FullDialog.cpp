@@ -17,6 +17,7 @@
 #include "ui/win32/AboutBox.h"
 #include "ui/win32/ControlHelpers.h"
 #include "ui/win32/FloatingWindow.h"
+#include "ui/win32/DialogSteps.h"
 #include "ui/win32/FontsBitmaps.h"
 #include "ui/win32/MessageSeam.h"
 #include "ui/win32/Monitor.h"
@@ -48,18 +49,6 @@ int32_t ExtraOffset(const FullDialogSpec& spec)
 int32_t BlockSize(const FullDialogSpec& spec) { return ExtraOffset(spec) + spec.extraSize; }
 
 bool RectUnusable(const Rect32& r) { return r.left == -1 || r.right - r.left < 1 || r.bottom - r.top < 1; }
-
-void MakeWorld(int16_t* id, const Rect32& rect, const char* failure, PixMapHandle* map)
-{
-    *id = 0;
-    if (NewPWorld(id, reinterpret_cast<const RECT*>(&rect)) != 0 || *id == 0) {
-        *id = 0;
-        ShowMessageBox(nullptr, failure, "Debug", MB_OK);
-        *map = nullptr;
-        return;
-    }
-    *map = GetPWorldPixMap(*id);
-}
 
 void MakeMaskPair(HWND window, BitmapBuffer** dst, BitmapBuffer** src, HDC* hdc, HBITMAP* saved, const Rect32& frame,
                   int32_t width, int32_t height)
@@ -152,21 +141,7 @@ INT_PTR OnInitDialog(const FullDialogSpec& spec, HWND dialog, LPARAM lParam)
     ClipHandle clip = reinterpret_cast<ClipHandle>(lParam);
     f.frame.hostRecord = clip;
     f.frame.hwndDialog = reinterpret_cast<WindowRef>(dialog);
-    MemHandle hParams = (*clip)->hParams;
-    if (hParams != nullptr && *hParams != nullptr) {
-        int32_t version = 0;
-        if (GetMemHandleSize(hParams) >= 4)
-            std::memcpy(&version, *hParams, 4);
-        if (version != spec.version)
-            spec.hooks.upgradeParams(HostMemoryServices(), hParams, true);
-        int32_t stored = GetMemHandleSize(hParams);
-        if (stored > spec.recordSize)
-            stored = spec.recordSize;  // a larger block is read as the record's size
-        if (stored > 0)
-            std::memcpy(gDialogState, *hParams, size_t(stored));
-    } else {
-        spec.hooks.initParams(gDialogState);
-    }
+    OpenClipRecord(clip, gDialogState, spec.recordSize, spec.version, spec.hooks.upgradeParams, spec.hooks.initParams);
 
     // 4. The project frame.
     RECT frame;
@@ -197,8 +172,8 @@ INT_PTR OnInitDialog(const FullDialogSpec& spec, HWND dialog, LPARAM lParam)
     DialogWorlds& worlds = gDialogWorlds;
     worlds = DialogWorlds{};
     gRefreshFilterWorlds = spec.hooks.refreshFilterWorlds;
-    MakeWorld(&worlds.pwSrc, f.frameRect, "NewPWorld failed for pwSrc", &f.frame.pmSrc);
-    MakeWorld(&worlds.pwDst, f.frameRect, "NewPWorld failed for pwDst", &f.frame.pmDst);
+    RemakeWorld(&worlds.pwSrc, f.frameRect, "NewPWorld failed for pwSrc", &f.frame.pmSrc);
+    RemakeWorld(&worlds.pwDst, f.frameRect, "NewPWorld failed for pwDst", &f.frame.pmDst);
 
     // 13-14. The monitor's layout and zoom.
     LayoutDockedMonitor(dialog);
@@ -208,9 +183,9 @@ INT_PTR OnInitDialog(const FullDialogSpec& spec, HWND dialog, LPARAM lParam)
     // 15. The scopes' statics and worlds.
     LayoutDockedScopes(dialog, spec.ids.wfmStatic, spec.ids.vsStatic);
     const Rect32 scope = {0, 0, 160, 120};
-    MakeWorld(&worlds.pwWFM, scope, "NewPWorld failed for pwWFM", &f.frame.pmWfm);
+    RemakeWorld(&worlds.pwWFM, scope, "NewPWorld failed for pwWFM", &f.frame.pmWfm);
     f.wfmFadeScale = 0x10000;
-    MakeWorld(&worlds.pwVS, scope, "NewPWorld failed for pwVS", &f.frame.pmVs);
+    RemakeWorld(&worlds.pwVS, scope, "NewPWorld failed for pwVS", &f.frame.pmVs);
     f.vsFadeScale = 0x10000;
 
     // 16. Masks.
@@ -279,28 +254,17 @@ INT_PTR OnOk(const FullDialogSpec& spec, HWND dialog)
     const FullRecordView rec = spec.bind(gDialogState);
     *rec.previewFloating = f.previewFloats;
     if (f.previewFloats && ghwndPreview != nullptr)
-        *rec.previewRect = FloatingClientRect(ghwndPreview);
+        *rec.previewRect = ClientRectOnScreen(ghwndPreview);
     *rec.wfmFloating = f.wfmFloats;
     if (f.wfmFloats && ghwndWfm != nullptr)
-        *rec.wfmRect = FloatingClientRect(ghwndWfm);
+        *rec.wfmRect = ClientRectOnScreen(ghwndWfm);
     *rec.vsFloating = f.vsFloats;
     if (f.vsFloats && ghwndVs != nullptr)
-        *rec.vsRect = FloatingClientRect(ghwndVs);
+        *rec.vsRect = ClientRectOnScreen(ghwndVs);
 
-    ClipHandle clip = static_cast<ClipHandle>(f.frame.hostRecord);
-    MemHandle h = (*clip)->hParams;
-    if (h != nullptr)
-        SetMemHandleSize(h, spec.recordSize);
-    else
-        h = NewMemHandle(spec.recordSize);
     // The host is told OK only when the record really is in a handle of its size.
-    if (h == nullptr || *h == nullptr || GetMemHandleSize(h) < spec.recordSize) {
-        EndDialog(dialog, IDCANCEL);
-        return 1;
-    }
-    (*clip)->hParams = h;
-    std::memcpy(*h, gDialogState, size_t(spec.recordSize));
-    EndDialog(dialog, IDOK);
+    const bool stored = StoreClipRecord(static_cast<ClipHandle>(f.frame.hostRecord), gDialogState, spec.recordSize);
+    EndDialog(dialog, stored ? IDOK : IDCANCEL);
     return 1;
 }
 
@@ -449,22 +413,12 @@ bool OnFrameworkCommand(const FullDialogSpec& spec, HWND dialog, int32_t id, uin
     return true;
 }
 
-// The frame scrollbar 9: a new position marks both frames stale. Positions are read from the bar
-// in 32 bits (a clip can be longer than the 16-bit position of the scroll message).
+// The frame scrollbar 9: a new position marks both frames stale.
 void OnFrameScroll(HWND dialog, WPARAM wParam, uint8_t* changed)
 {
     FullDialogFields& f = *gFullDialog;
-    ClipHandle clip = static_cast<ClipHandle>(f.frame.hostRecord);
-    const uint32_t code = LOWORD(wParam);
-    if (code == kScrollTop)
-        SetDlgItemTextA(dialog, 500, "SB_TOB");
-    else if (code == kScrollBottom)
-        SetDlgItemTextA(dialog, 500, "SB_BOTTOM");
-    const ClipScrollState bar = ReadClipScrollbar(dialog);
-    int32_t position = 0;
-    if (!StepClipScrollPosition(code, bar, GetClipFrameRate(clip), &position))
+    if (!StepFrameScroll(dialog, static_cast<ClipHandle>(f.frame.hostRecord), wParam))
         return;
-    SendDlgItemMessageA(dialog, kClipScrollbarId, SBM_SETPOS, WPARAM(position), TRUE);
     f.frame.srcValid = 0;
     f.frame.dstValid = 0;
     *changed = 1;

@@ -12,6 +12,7 @@
 #include "ui/MonitorPainter.h"
 #include "ui/PixelWorlds.h"
 #include "ui/win32/ControlHelpers.h"
+#include "ui/win32/DialogSteps.h"
 #include "ui/win32/FullDialog.h"
 #include "ui/win32/Toolbars.h"
 
@@ -22,8 +23,6 @@ bool gHandDragging = false;
 
 Rect32 ToRect32(const RECT& r) { return Rect32{r.left, r.top, r.right, r.bottom}; }
 RECT ToRect(const Rect32& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
-
-bool CtrlHeld() { return (GetKeyState(VK_CONTROL) & 0x8000) != 0; }
 
 HBRUSH MakePatternBrush(const uint8_t rows[8], HBITMAP* bitmap)
 {
@@ -71,20 +70,6 @@ void FillMaskDevice(HDC target, HDC maskDc, const BitmapBuffer* dst, const Bitma
         StretchMask(maskDc, scratch, dst, pass.source, origin);
     }
     DeleteDC(scratch);
-}
-
-void DrawMarkers(HDC dc, const MonitorPaintResult& pass)
-{
-    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(WHITE_BRUSH));
-    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
-    for (const SplitMarker& m : pass.markers) {
-        POINT points[4];
-        for (int32_t i = 0; i < m.count; ++i)
-            points[i] = POINT{m.points[i].x, m.points[i].y};
-        Polygon(dc, points, m.count);
-    }
-    SelectObject(dc, oldBrush);
-    SelectObject(dc, oldPen);
 }
 
 // The overlay's target: the docked picture area of control 3, or the floating window at the
@@ -147,14 +132,7 @@ void TakeSample(HWND dialog, const Point32& point)
 
 namespace {
 
-MonitorGeometry DockedGeometry(HWND window)
-{
-    const FullDialogFields& f = *gFullDialog;
-    RECT c;
-    GetClientRect(window, &c);
-    return MonitorGeometry{f.frameRect.right - f.frameRect.left, f.frameRect.bottom - f.frameRect.top,
-                           c.right - 2, c.bottom - 2};
-}
+MonitorGeometry DockedGeometry(HWND window) { return DockedMonitorGeometry(window, gFullDialog->frameRect); }
 
 // A move with the button down (and the tail of a press with the split or sample tool).
 void OnMonitorDrag(HWND window, int32_t mouseX, int32_t mouseY)
@@ -167,15 +145,11 @@ void OnMonitorDrag(HWND window, int32_t mouseX, int32_t mouseY)
     if (m.splitTool) {
         m.mouseX = mouseX;
         m.mouseY = mouseY;
-        if (PlaceSplit(rec.splitPos, rec.splitHorizontal, mouseX, mouseY, CtrlHeld(), g.pictureWidth,
+        if (PlaceSplit(rec.splitPos, rec.splitHorizontal, mouseX, mouseY, CtrlKeyHeld(), g.pictureWidth,
                        g.pictureHeight, 1))
             InvalidateRect(window, nullptr, FALSE);
     } else if (m.handTool) {
-        if (m.zoomIndex > 1 && !f.previewFloats && gHandDragging && GetCapture() == window) {
-            const PanLimits limits = ComputePanLimits(m, g.frameWidth, g.frameHeight, g.pictureWidth, g.pictureHeight);
-            if (HandDrag(&m, mouseX, mouseY, limits))
-                InvalidateRect(window, nullptr, FALSE);
-        }
+        MonitorHandMove(window, m, f.previewFloats != 0, mouseX, mouseY, g, gHandDragging);
     } else if (m.sampleTool) {
         m.mouseX = mouseX;
         m.mouseY = mouseY;
@@ -190,58 +164,14 @@ void OnMonitorPress(HWND window, WPARAM wParam, int32_t mouseX, int32_t mouseY)
 {
     FullDialogFields& f = *gFullDialog;
     MonitorState& m = f.monitor;
-    m.mouseX = mouseX;
-    m.mouseY = mouseY;
-    m.dragX = mouseX;
-    m.dragY = mouseY;
-    if (m.handTool && m.zoomIndex > 1 && !f.previewFloats) {
-        SetCapture(window);
-        gHandDragging = true;
-    }
-    if (m.zoomTool && !f.previewFloats) {
-        const bool out = (wParam & MK_CONTROL) != 0 || CtrlHeld();
-        if (ZoomClick(&m, out, DockedGeometry(window)))
-            InvalidateRect(window, nullptr, FALSE);
+    if (MonitorToolPress(window, m, f.previewFloats != 0, wParam, mouseX, mouseY, DockedGeometry(window),
+                         &gHandDragging))
         SyncToolbarButtons();
-    }
     if (m.splitTool || m.sampleTool)
         OnMonitorDrag(window, mouseX, mouseY);
 }
 
-void PaintHatch(HWND window)
-{
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(window, &ps);
-    RECT c;
-    GetClientRect(window, &c);
-    FrameRect(dc, &c, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    InflateRect(&c, -1, -1);
-    uint8_t rows[8];
-    ZebraPatternRows(0, rows);
-    HBITMAP bits = nullptr;
-    HBRUSH hatch = MakePatternBrush(rows, &bits);
-    if (hatch != nullptr) {
-        FillRect(dc, &c, hatch);
-        DeleteObject(hatch);
-    }
-    if (bits != nullptr)
-        DeleteObject(bits);
-    EndPaint(window, &ps);
-}
-
 }  // namespace
-
-void LayoutDockedMonitor(HWND dialog)
-{
-    RECT monitor;
-    GetItemClientRect(dialog, 3, &monitor);
-    SetWindowPos(GetDlgItem(dialog, 3), nullptr, monitor.left, monitor.top, kMonitorControlWidth,
-                 kMonitorControlHeight, SWP_NOZORDER | SWP_NOACTIVATE);
-    RECT bar;
-    GetItemClientRect(dialog, 9, &bar);
-    SetWindowPos(GetDlgItem(dialog, 9), nullptr, monitor.left, monitor.top + kMonitorControlHeight + 1,
-                 kMonitorControlWidth, 16, SWP_NOZORDER | SWP_NOACTIVATE);
-}
 
 void PaintMonitor(HWND target, bool floating)
 {
@@ -282,7 +212,7 @@ void PaintMonitor(HWND target, bool floating)
         return;
     }
     if (pass.split)
-        DrawMarkers(dc, pass);
+        DrawSplitMarkers(dc, pass);
 
     f.zebraBusy = 1;
     const bool across = *rec.splitHorizontal != 0;
@@ -340,7 +270,7 @@ void UpdateMonitorCursors(HWND dialog, HCURSOR const cursors[9])
 {
     const FullDialogFields& f = *gFullDialog;
     const MonitorState& m = f.monitor;
-    const bool ctrl = CtrlHeld();
+    const bool ctrl = CtrlKeyHeld();
     HCURSOR arrow = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));
     auto tool = [&](int i) { return cursors[i]; };
     if (!f.previewFloats) {
@@ -401,7 +331,7 @@ LRESULT CALLBACK SampleMonitorProc(HWND window, UINT message, WPARAM wParam, LPA
     switch (message) {
     case WM_PAINT:
         if (gFullDialog->previewFloats)
-            PaintHatch(window);
+            PaintMonitorHatch(window);
         else
             PaintMonitor(window, false);
         return 0;

@@ -9,10 +9,6 @@
 
 #include "host/FixedPoint.h"
 
-// Control 3 at 162 x 122 pixels at its template position, the frame scrollbar 9 at 162 x 16
-// right under it.
-void LayoutDockedMonitor(HWND dialog);
-
 // Paints the picture into the docked control (floating false, target the control or, at the
 // dialog's opening, the dialog) or into the floating preview.
 void PaintMonitor(HWND target, bool floating);

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "host/win32/PluginEntry.h"
+#include "ui/MonitorGeometry.h"
 #include "ui/win32/ControlHelpers.h"
-#include "ui/win32/FullDialog.h"
 
 namespace {
 
@@ -32,23 +32,23 @@ void PlaceStrip(HWND strip, int32_t x, int32_t y, int32_t width, int32_t height)
         SetWindowPos(strip, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void Check(HWND dialog, int32_t strip, int32_t command, bool on)
+}  // namespace
+
+void CheckToolButton(HWND dialog, int32_t strip, int32_t command, bool on)
 {
     if (command != 0)
         SendDlgItemMessageA(dialog, strip, TB_CHECKBUTTON, WPARAM(command), MAKELPARAM(on ? 1 : 0, 0));
 }
 
-void Enable(HWND dialog, int32_t strip, int32_t command, bool on)
+void EnableToolButton(HWND dialog, int32_t strip, int32_t command, bool on)
 {
     SendDlgItemMessageA(dialog, strip, TB_ENABLEBUTTON, WPARAM(command), MAKELPARAM(on ? 1 : 0, 0));
 }
 
-}  // namespace
-
 HWND CreateToolsToolbar(HWND dialog, int32_t n, const ToolButton* buttons, int32_t bitmapId)
 {
     HWND strip = CreateStrip(dialog, 200, n, buttons, bitmapId);
-    Enable(dialog, 200, 8, false);
+    EnableToolButton(dialog, 200, 8, false);
     RECT monitor;
     GetItemClientRect(dialog, 3, &monitor);
     PlaceStrip(strip, monitor.left + 169, monitor.top, 21, (n < 7 ? n : 7) * 22);
@@ -76,35 +76,19 @@ HWND CreateVectorscopeToolbar(HWND dialog, int32_t vsStatic, int32_t command)
     return strip;
 }
 
-void SyncToolbarButtons()
+void SyncMonitorToolButtons(HWND dialog, const MonitorState& m, bool floating, int32_t splitTool)
 {
-    if (gFullDialog == nullptr)
-        return;
-    const FullDialogFields& f = *gFullDialog;
-    const FullCommandIds& ids = gFullSpec->ids;
-    const FullRecordView rec = DialogRecord();
-    HWND dialog = reinterpret_cast<HWND>(f.frame.hwndDialog);
-    const MonitorState& m = f.monitor;
-    if (f.previewFloats) {
-        Check(dialog, 200, 8, m.handTool);
-        Enable(dialog, 200, 8, false);
-        Check(dialog, 200, 7, m.zoomTool);
-        Enable(dialog, 200, 7, false);
+    if (floating) {
+        CheckToolButton(dialog, 200, 8, m.handTool);
+        EnableToolButton(dialog, 200, 8, false);
+        CheckToolButton(dialog, 200, 7, m.zoomTool);
+        EnableToolButton(dialog, 200, 7, false);
     } else {
-        Enable(dialog, 200, 8, m.zoomIndex > 1);
-        Check(dialog, 200, 8, m.handTool);
-        Enable(dialog, 200, 7, true);
-        Check(dialog, 200, 7, m.zoomTool);
+        EnableToolButton(dialog, 200, 8, m.zoomIndex > 1);
+        CheckToolButton(dialog, 200, 8, m.handTool);
+        EnableToolButton(dialog, 200, 7, true);
+        CheckToolButton(dialog, 200, 7, m.zoomTool);
     }
-    Check(dialog, 200, ids.sampleTool, m.sampleTool);
-    Check(dialog, 200, ids.splitTool, m.splitTool);
-    Check(dialog, 200, 6, f.previewFloats);
-    Check(dialog, 201, ids.floatWfm, f.wfmFloats);
-    Check(dialog, 201, ids.chromaDisplay, *rec.chromaDisplay);
-    Check(dialog, 201, ids.peakIndicators, *rec.peakIndicators);
-    Check(dialog, 202, ids.floatVs, f.vsFloats);
-    if (rec.zebraEnable != nullptr)
-        Check(dialog, 200, ids.zebraDisplay, *rec.zebraEnable);
-    if (rec.gamutWarnEnable != nullptr)
-        Check(dialog, 200, ids.gamutDisplay, *rec.gamutWarnEnable);
+    CheckToolButton(dialog, 200, splitTool, m.splitTool);
+    CheckToolButton(dialog, 200, 6, floating);
 }

@@ -26,5 +26,15 @@ HWND CreateToolsToolbar(HWND dialog, int32_t n, const ToolButton* buttons, int32
 HWND CreateWaveformToolbar(HWND dialog, int32_t wfmStatic, const int32_t commands[3]);
 HWND CreateVectorscopeToolbar(HWND dialog, int32_t vsStatic, int32_t command);
 
-// Brings the full dialog's buttons in step with its state.
+// TB_CHECKBUTTON / TB_ENABLEBUTTON of a strip's button (a command id of 0 is no button).
+void CheckToolButton(HWND dialog, int32_t strip, int32_t command, bool on);
+void EnableToolButton(HWND dialog, int32_t strip, int32_t command, bool on);
+
+// Strip 200's monitor buttons in step with the monitor's tools: zoom 7 and hand 8 (disabled
+// while the preview floats; the hand enabled only when zoomed in), the split-screen tool and the
+// floating preview 6.
+struct MonitorState;
+void SyncMonitorToolButtons(HWND dialog, const MonitorState& m, bool floating, int32_t splitTool);
+
+// Brings the full dialog's buttons in step with its state (ui/win32/FullToolbarSync.cpp).
 void SyncToolbarButtons();

@@ -190,16 +190,6 @@ void ChangeHook(HWND dialog)
     adjust::SnapshotAdjustParams(Record());
 }
 
-// The typed entry of a slider value: the row's label (control id - 2) as the entry dialog's
-// label, the value kept on Cancel, and the slider (id - 1) moved to the answer.
-void EditSliderValue(HWND dialog, int32_t textId, int32_t* value, int32_t minimum, int32_t maximum, int32_t decimals)
-{
-    char label[256] = "";
-    GetDlgItemTextA(dialog, textId - 2, label, 255);
-    *value = RunNumberEntryDialog(label, *value, minimum, maximum, decimals);
-    SendDlgItemMessageA(dialog, textId - 1, TBM_SETPOS, TRUE, LPARAM(*value));
-}
-
 // The analysis's view of a mask buffer: the block and the bytes it was made with.
 adjust::MaskBuffer MaskOf(BitmapBuffer* buffer)
 {
@@ -222,15 +212,12 @@ void OnCommand(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, uint8_t*
         if (code != STN_CLICKED)
             return;
         const SliderRow& row = kRows[(id - 12) / 3];
-        EditSliderValue(dialog, id, &(CurrentChannelParams().*row.value), row.typedMin, row.typedMax, row.decimals);
-        *changed = 1;
-        gFullDialog->frame.dstValid = 0;
+        EditSliderValue(dialog, id, &(CurrentChannelParams().*row.value), row.typedMin, row.typedMax, row.decimals,
+                        changed);
     } else if (id == 30) {
         if (code != STN_CLICKED)
             return;
-        EditSliderValue(dialog, id, &p.saturation, kSaturationTypedMin, kSaturationTypedMax, kSaturationDecimals);
-        *changed = 1;
-        gFullDialog->frame.dstValid = 0;
+        EditSliderValue(dialog, id, &p.saturation, kSaturationTypedMin, kSaturationTypedMax, kSaturationDecimals, changed);
     } else if (id == kHueText) {
         if (code != STN_CLICKED)
             return;

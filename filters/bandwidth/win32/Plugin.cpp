@@ -2,11 +2,13 @@
 // prepares the clip's kernel block in the instance slot, and selector 3 releases it.
 #include "host/win32/PluginMain.h"
 
-#include "ui/win32/WindowClasses.h"
 #include <cstring>
 
 #include "filters/bandwidth/BandwidthInstance.h"
+#include "filters/bandwidth/win32/BandwidthDialog.h"
+#include "filters/compact/win32/CompactMonitor.h"
 #include "host/win32/PremInfo.h"
+#include "ui/win32/WindowClasses.h"
 
 namespace {
 
@@ -43,4 +45,7 @@ void Release(const HostCall& call)
 const PluginDefinition kPlugin = {
     kBandwidthPlugin,
     {nullptr, {int32_t(sizeof(bandwidth::BandwidthParams)), bandwidth::ReadStoredRecord, nullptr, HostRender, Release}},
-    nullptr, kCompactPluginClasses, nullptr};
+    BandwidthSettingsDialogProc,
+    kCompactPluginClasses,
+    CompactSampleMonitorProc,
+    CompactFloatingPreviewProc};

@@ -2,7 +2,14 @@
 #include "host/win32/PluginMain.h"
 
 #include "filters/dropout/DropoutRecord.h"
+#include "filters/dropout/win32/DropoutDialog.h"
+#include "filters/compact/win32/CompactMonitor.h"
 #include "ui/win32/WindowClasses.h"
 
 const PluginDefinition kPlugin = {
-    kDropoutPlugin, {nullptr, {int32_t(sizeof(DropoutParams)), dropout::ReadStored, dropout::RenderHook, nullptr, nullptr}}, nullptr, kCompactPluginClasses, nullptr};
+    kDropoutPlugin,
+    {nullptr, {int32_t(sizeof(DropoutParams)), dropout::ReadStored, dropout::RenderHook, nullptr, nullptr}},
+    DropoutSettingsDialogProc,
+    kCompactPluginClasses,
+    CompactSampleMonitorProc,
+    CompactFloatingPreviewProc};
