@@ -11,11 +11,11 @@
 #include "filters/adjust/AdjustParams.h"
 #include "filters/adjust/AdjustRender.h"
 #include "filters/adjust/CurveTables.h"
-#include "filters/adjust/HueText.h"
 #include "filters/adjust/win32/CurveGraph.h"
 #include "host/win32/PluginEntry.h"
 #include "host/win32/PremInfo.h"
 #include "scopes/win32/Readouts.h"
+#include "ui/KnobText.h"
 #include "ui/NumberText.h"
 #include "ui/win32/ControlHelpers.h"
 #include "ui/win32/EntryDialogs.h"
@@ -132,7 +132,7 @@ void ShowValues(HWND dialog, uint8_t* block, uint8_t previewFloats)
     for (int32_t row = 0; row < 6; ++row)
         SetItemFixedText(c.*kRows[row].value, kRows[row].decimals, "", SliderId(row), dialog);
     char text[256];
-    FormatHueText(p.hue, text);
+    FormatKnobAngleText(p.hue, text);
     SetDlgItemTextA(dialog, kHueText, text);
     SetItemFixedText(p.saturation, kSaturationDecimals, "", kSaturation, dialog);
     ShowSampleStatistics(dialog, block, previewFloats);
