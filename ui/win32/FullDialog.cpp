@@ -282,7 +282,7 @@ void OnPaint(const FullDialogSpec& spec, HWND dialog)
     if (f.vsFloats)
         HatchStatic(dialog, spec.ids.vsStatic, hatch, dc);
     else
-        UpdateVectorscope(gDialogState, f.frame.pmDst, 0);
+        UpdateVectorscope(gDialogState, VectorscopeSource(), 0);
     spec.hooks.paintHook(dialog);
     spec.hooks.showValues(dialog, gDialogState, f.previewFloats);
     if (hatch != nullptr)
@@ -436,7 +436,7 @@ bool OnFrameworkCommand(const FullDialogSpec& spec, HWND dialog, int32_t id, uin
             f.vsFadeScale = 0x2000;
             f.vsFading = 1;
         } else {
-            UpdateVectorscope(gDialogState, f.frame.pmDst, 1);
+            UpdateVectorscope(gDialogState, VectorscopeSource(), 1);
         }
     } else if (id == ids.reset) {
         spec.hooks.setDefaults(gDialogState);
@@ -540,7 +540,7 @@ void OnTimer(const FullDialogSpec& spec, HWND dialog)
     }
     if (f.vsFading) {
         f.vsFadeScale *= 2;
-        UpdateVectorscope(gDialogState, f.frame.pmDst, 1);
+        UpdateVectorscope(gDialogState, VectorscopeSource(), 1);
         if (f.vsFadeScale >= 0x10000) {
             f.vsFadeScale = 0x10000;
             f.vsFading = 0;
@@ -558,6 +558,13 @@ Preferences* DialogPreferences()
 FullRecordView DialogRecord() { return gFullSpec->bind(gDialogState); }
 
 void* DialogExtra() { return gDialogState + ExtraOffset(*gFullSpec); }
+
+PixMapHandle VectorscopeSource()
+{
+    if (gFullDialog == nullptr)
+        return nullptr;
+    return gFullSpec->vsShowsSource ? gFullDialog->frame.pmSrc : gFullDialog->frame.pmDst;
+}
 
 INT_PTR FullDialogProc(const FullDialogSpec& spec, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {

@@ -146,6 +146,10 @@ struct FullDialogSpec {
     FullCommandIds ids;
     FullRecordView (*bind)(uint8_t* record);
     FilterHooks hooks;
+    bool vsShowsSource;           // the vectorscope traces the source frame, not the filtered one
+    // Drawn over the vectorscope's trace into the scope's pixel map (gains 16.16 from U/V units to
+    // pixels, centre in pixels); null where the plug-in draws nothing there.
+    void (*vsOverlay)(int32_t xGain, int32_t yGain, int32_t centreX, int32_t centreY, PixMapHandle target);
 };
 
 // The open dialog (null while none is open, and from its WM_DESTROY on).
@@ -156,6 +160,7 @@ extern const FullDialogSpec* gFullSpec;
 Preferences* DialogPreferences();
 FullRecordView DialogRecord();
 void* DialogExtra();                   // the filter's own fields
+PixMapHandle VectorscopeSource();      // the frame the open dialog's vectorscope traces
 
 // The whole message handling of a full settings dialog procedure.
 INT_PTR FullDialogProc(const FullDialogSpec& spec, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
