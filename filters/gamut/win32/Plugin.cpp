@@ -2,6 +2,9 @@
 #include "host/win32/PluginMain.h"
 
 #include "filters/gamut/GamutParams.h"
+#include "filters/gamut/win32/GamutDialog.h"
+#include "ui/win32/Monitor.h"
 #include "ui/win32/WindowClasses.h"
 
-const PluginDefinition kPlugin = {kGamutPlugin, {&gamut::RenderClip, {}}, nullptr, kScopePluginClasses, nullptr};
+const PluginDefinition kPlugin = {kGamutPlugin, {&gamut::RenderClip, {}}, GamutSettingsDialogProc, kScopePluginClasses,
+                                  SampleMonitorProc};
