@@ -2,6 +2,9 @@
 #include "host/win32/PluginMain.h"
 
 #include "filters/skindetail/SkinDetailParams.h"
+#include "filters/skindetail/win32/SkinDetailDialog.h"
+#include "ui/win32/Monitor.h"
 #include "ui/win32/WindowClasses.h"
 
-const PluginDefinition kPlugin = {kSkinDetailPlugin, {&skindetail::RenderClip, {}}, nullptr, kKnobPluginClasses, nullptr};
+const PluginDefinition kPlugin = {kSkinDetailPlugin, {&skindetail::RenderClip, {}}, SkinDetailSettingsDialogProc,
+                                  kKnobPluginClasses, SampleMonitorProc};
