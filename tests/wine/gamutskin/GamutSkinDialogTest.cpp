@@ -600,4 +600,46 @@ TEST_F(SkinDialog, ResetRestoresTheFilterSettingsOnly)
     EXPECT_EQ(p.wfmEnable, 0);
 }
 
+// The dialog without masks where the host fails it: the picture worlds cannot be made (a message
+// box for each, then a dialog that draws nothing from the missing worlds), the record cannot be
+// stored at OK (reported as Cancel, nothing kept), and the monitor class after the dialog is gone.
+TEST_F(SkinDialog, FailedWorldsAndAFailedStoreAreNeitherUsedNorReportedAsDone)
+{
+    StandinHeapInstance()->FailNext(StandinFailure::kNewPWorld, 2);
+    thread_.reset(new DialogThread([this] {
+        HostMainWindow main("Stand-in host - dialog test");
+        outcome_ = RunSettings(host_, main.Handle(), SettingsOptions());
+    }));
+    std::vector<std::string> messages;
+    for (int i = 0; i < 2; ++i) {
+        HWND box = WaitForNested(Thread(), nullptr);
+        ASSERT_NE(box, nullptr);
+        char text[128] = {};
+        GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+        messages.push_back(text);
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+        WaitGone(box);
+    }
+    EXPECT_EQ(messages, (std::vector<std::string>{"NewPWorld failed for pwSrc", "NewPWorld failed for pwDst"}));
+    HWND d = thread_->WaitForDialog();
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(MonitorPicture(d).empty()) << "no picture drawn from a world that was never made";
+    Slide(d, IDC_SKIN_DETAIL, 20);
+    RedrawWindow(GetDlgItem(d, 3), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+
+    StandinHeapInstance()->FailNext(StandinFailure::kNewMemHandle);
+    EXPECT_EQ(Close(d, IDOK), 1) << "OK without a stored record is reported as Cancel";
+    EXPECT_EQ(host_.Params(), nullptr);
+
+    // After the dialog's end the monitor class finds no dialog: it only paints its background.
+    HWND monitor = CreateWindowExA(0, "SampleMonitor", "", WS_POPUP | WS_VISIBLE, 0, 0, 40, 30, nullptr, nullptr,
+                                   nullptr, nullptr);
+    ASSERT_NE(monitor, nullptr);
+    SendMessageA(monitor, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    SendMessageA(monitor, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(9, 9));
+    SendMessageA(monitor, WM_LBUTTONUP, 0, MAKELPARAM(9, 9));
+    RedrawWindow(monitor, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    DestroyWindow(monitor);
+}
+
 }  // namespace
