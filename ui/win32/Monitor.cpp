@@ -12,6 +12,7 @@
 #include "ui/MonitorPainter.h"
 #include "ui/PixelWorlds.h"
 #include "ui/win32/ControlHelpers.h"
+#include "ui/win32/FloatingPreview.h"
 #include "ui/win32/FullDialog.h"
 #include "ui/win32/Toolbars.h"
 
@@ -422,15 +423,101 @@ LRESULT CALLBACK SampleMonitorProc(HWND window, UINT message, WPARAM wParam, LPA
     }
 }
 
+namespace {
+
+FloatingPreviewTarget FullPreviewTarget()
+{
+    FullDialogFields& f = *gFullDialog;
+    return FloatingPreviewTarget{reinterpret_cast<HWND>(f.frame.hwndDialog), DialogRecord().previewRect, &f.frameRect,
+                                 &f.frame, f.previewFloats != 0};
+}
+
+// A press or a move with the button down in the floating window: the split line or a sample at
+// the mouse (the worlds have the window's client size, so the point is the frame pixel).
+void OnFloatingDrag(HWND window, int32_t mouseX, int32_t mouseY)
+{
+    FullDialogFields& f = *gFullDialog;
+    MonitorState& m = f.monitor;
+    m.mouseX = mouseX;
+    m.mouseY = mouseY;
+    const FullRecordView rec = DialogRecord();
+    RECT c;
+    GetClientRect(window, &c);
+    if (m.splitTool) {
+        if (PlaceSplit(rec.splitPos, rec.splitHorizontal, mouseX, mouseY, CtrlHeld(), c.right, c.bottom, 0))
+            InvalidateRect(window, nullptr, FALSE);
+    } else if (m.sampleTool) {
+        const PixelMap src = ViewOf(f.frame.pmSrc);
+        if (mouseX >= 0 && mouseY >= 0 && mouseX < src.width && mouseY < src.height)
+            TakeSample(reinterpret_cast<HWND>(f.frame.hwndDialog), Point32{mouseX, mouseY});
+    }
+}
+
+}  // namespace
+
 void SetPreviewFloating(int32_t mode, const char* caption)
 {
-    // The floating preview window comes with the scopes; until then the preview stays docked.
     if (gFullDialog == nullptr)
         return;
+    if (!gFullSpec->masks) {
+        SetPreviewFloatingWithoutMasks(FullPreviewTarget(), mode, caption);
+        return;
+    }
+    // The floating window of the dialogs with masks comes with the re-making of the masks; until
+    // then their preview stays docked.
     gFullDialog->previewFloats = 0;
     if (mode == 2 && !gFullDialog->monitor.sampleTool && !gFullDialog->monitor.splitTool)
         gFullDialog->monitor.zoomTool = 1;
     HWND dialog = reinterpret_cast<HWND>(gFullDialog->frame.hwndDialog);
     InvalidateRect(GetDlgItem(dialog, 3), nullptr, FALSE);
     gLastCursor = nullptr;
+}
+
+LRESULT CALLBACK FloatingPreviewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // Only the floating preview of an open dialog shows the picture; the window's messages before
+    // the dialog knows it (WM_SIZE inside its creation) act on the window handle they come with.
+    const bool open = gFullDialog != nullptr && gFullDialog->previewFloats;
+    const int32_t x = int16_t(LOWORD(lParam));
+    const int32_t y = int16_t(HIWORD(lParam));
+    switch (message) {
+    case WM_PAINT:
+        if (open && window == ghwndPreview) {
+            PaintMonitor(window, true);
+        } else {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(window, &ps);
+            FillRect(dc, &ps.rcPaint, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+            EndPaint(window, &ps);
+        }
+        return 0;
+    case WM_SIZE:
+        // A minimised or collapsed window keeps its worlds.
+        if (open && LOWORD(lParam) > 20 && HIWORD(lParam) > 20)
+            ResizeFloatingPreview(FullPreviewTarget(), window, LOWORD(lParam), HIWORD(lParam));
+        return 0;
+    case WM_LBUTTONDOWN:
+        if (open)
+            OnFloatingDrag(window, x, y);
+        return 0;
+    case WM_CLOSE:
+        // Closing the window docks the preview, as the floating preview tool does.
+        if (open && window == ghwndPreview) {
+            SendDlgItemMessageA(reinterpret_cast<HWND>(gFullDialog->frame.hwndDialog), 200, TB_CHECKBUTTON, 6, 0);
+            PostMessageA(reinterpret_cast<HWND>(gFullDialog->frame.hwndDialog), WM_COMMAND, 6, 0);
+            return 0;
+        }
+        return DefWindowProcA(window, message, wParam, lParam);
+    case WM_NCDESTROY:
+        // The dialog's end destroys its owned window first: no handle of it outlives it.
+        if (window == ghwndPreview)
+            ghwndPreview = nullptr;
+        return DefWindowProcA(window, message, wParam, lParam);
+    case WM_MOUSEMOVE:
+        if (open && (wParam & MK_LBUTTON))
+            OnFloatingDrag(window, x, y);
+        return 0;
+    default:
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
 }

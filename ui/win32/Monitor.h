@@ -27,6 +27,10 @@ void ForgetCursors();
 
 LRESULT CALLBACK SampleMonitorProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// The floating preview: mode 2 floats it with the caption, any other mode docks it.
+// The floating preview: mode 2 floats it with the caption, any other mode docks it. The dialogs
+// with masks keep it docked for now.
 extern HWND ghwndPreview;
 void SetPreviewFloating(int32_t mode, const char* caption);
+// The window procedure of the "OVPreview" class: the picture, its size and the split and sample
+// tools while the preview floats.
+LRESULT CALLBACK FloatingPreviewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
