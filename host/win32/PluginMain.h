@@ -13,6 +13,7 @@ struct PluginDefinition {
     unsigned windowClasses;   // the window classes the attach registers (PluginClassSet)
     // The window procedures of the monitor and scope classes (null: a black stand-in window).
     WNDPROC sampleMonitorProc;
+    WNDPROC previewProc = nullptr;  // the floating preview's (null: a black stand-in window)
 };
 
 extern const PluginDefinition kPlugin;

@@ -7,4 +7,4 @@
 #include "ui/win32/WindowClasses.h"
 
 const PluginDefinition kPlugin = {kSkinDetailPlugin, {&skindetail::RenderClip, {}}, SkinDetailSettingsDialogProc,
-                                  kKnobPluginClasses, SampleMonitorProc};
+                                  kKnobPluginClasses, SampleMonitorProc, FloatingPreviewProc};
