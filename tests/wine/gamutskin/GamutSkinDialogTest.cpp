@@ -110,15 +110,27 @@ bool EnterNumber(DWORD thread, HWND settings, int id, const std::string& text, s
 
 // The last picture of the frame's size that the monitor handed to DrawPixMap (the filtered frame,
 // top row first), after a fresh paint of the monitor.
-std::vector<uint32_t> MonitorPicture(HWND dialog)
+// The window's thread may paint after RedrawWindow returns: the draws are awaited (up to 1 s).
+std::vector<StandinDrawCall> DrawsOfFreshPaint(HWND window, int32_t width, int32_t height)
 {
     StandinHeapInstance()->ClearDraws();
-    RedrawWindow(GetDlgItem(dialog, 3), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    const std::vector<StandinDrawCall>& draws = StandinHeapInstance()->Draws();
-    for (size_t i = draws.size(); i-- > 0;)
-        if (draws[i].width == kWidth && draws[i].height == kHeight)
-            return draws[i].pixels;
-    return {};
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    std::vector<StandinDrawCall> found;
+    for (int i = 0; i < 100 && found.empty(); ++i) {
+        SendMessageA(window, WM_NULL, 0, 0);  // the window's thread has handled what came before
+        for (const StandinDrawCall& d : StandinHeapInstance()->Draws())
+            if (d.width == width && d.height == height)
+                found.push_back(d);
+        if (found.empty())
+            Sleep(10);
+    }
+    return found;
+}
+
+std::vector<uint32_t> MonitorPicture(HWND dialog)
+{
+    const std::vector<StandinDrawCall> draws = DrawsOfFreshPaint(GetDlgItem(dialog, 3), kWidth, kHeight);
+    return draws.empty() ? std::vector<uint32_t>{} : draws.back().pixels;
 }
 
 std::vector<uint32_t> TopDown(const Frame& f)
@@ -370,7 +382,11 @@ TEST_F(GamutOverlay, TheTimerRedrawsTheOutOfGamutPixels)
 {
     HWND d = Open();
     ASSERT_NE(d, nullptr);
-    RedrawWindow(GetDlgItem(d, 3), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    // Once the opening's paints are through, the monitor is not painted again by itself.
+    for (int i = 0; i < 3; ++i) {
+        RedrawWindow(d, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        Sleep(200);
+    }
     EXPECT_EQ(MonitorPixelAfterWhiteFill(d, 300), RGB(255, 255, 255)) << "display off: the timer leaves the picture";
 
     SendDlgItemMessageA(d, 200, TB_CHECKBUTTON, IDC_GAM_TOOL_GAMUT, MAKELPARAM(1, 0));
@@ -598,6 +614,97 @@ TEST_F(SkinDialog, ResetRestoresTheFilterSettingsOnly)
     EXPECT_EQ(p.previewSelection, 1);
     EXPECT_EQ(p.sampleEnable, 1);
     EXPECT_EQ(p.wfmEnable, 0);
+}
+
+// The number of DrawPixMap calls of a width x height picture in a fresh paint of `window` (0 after
+// a second of waiting for one).
+int32_t PicturesDrawn(HWND window, int32_t width, int32_t height)
+{
+    return int32_t(DrawsOfFreshPaint(window, width, height).size());
+}
+
+RECT ClientOnScreen(HWND window)
+{
+    RECT c;
+    GetClientRect(window, &c);
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&c), 2);
+    return c;
+}
+
+// The floating preview of the dialog without masks: it opens at the record's client rectangle
+// with the frame rendered at its size, follows a resize, docks back to the frame size, and OK
+// stores where it was; a record stored floating opens floating there.
+TEST_F(SkinDialog, FloatingPreviewOpensResizesDocksAndIsStored)
+{
+    SkinDetailParams r;
+    std::memset(&r, 0, sizeof r);
+    skindetail::InitParams(r);
+    r.view.previewRect = Rect32{100, 120, 400, 345};  // 300 x 225
+    ASSERT_TRUE(host_.SetParamBytes(Bytes(r, sizeof r)));
+
+    HWND d = Open();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(FindWindowA(nullptr, "TW Skin Detail Preview"), nullptr);
+    SendDlgItemMessageA(d, 200, TB_CHECKBUTTON, 6, MAKELPARAM(1, 0));
+    SendMessageA(d, WM_COMMAND, 6, 0);
+    HWND preview = FindWindowA(nullptr, "TW Skin Detail Preview");
+    ASSERT_NE(preview, nullptr);
+    const RECT at = ClientOnScreen(preview);
+    EXPECT_EQ(at.left, 100);
+    EXPECT_EQ(at.top, 120);
+    EXPECT_EQ(at.right, 400);
+    EXPECT_EQ(at.bottom, 345);
+    EXPECT_GT(PicturesDrawn(preview, 300, 225), 0) << "the frame rendered at the window's size";
+    EXPECT_EQ(PicturesDrawn(GetDlgItem(d, 3), kWidth, kHeight), 0) << "the docked monitor shows its hatch";
+
+    // A resize: the next paint draws the frame at the new client size.
+    RECT w;
+    GetWindowRect(preview, &w);
+    SetWindowPos(preview, nullptr, 0, 0, (w.right - w.left) - 100, (w.bottom - w.top) - 75,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_GT(PicturesDrawn(preview, 200, 150), 0);
+    // Collapsed to a sliver 10 pixels wide: nothing is made or rendered at that size.
+    SetWindowPos(preview, nullptr, 0, 0, (w.right - w.left) - 290, (w.bottom - w.top) - 75,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(PicturesDrawn(preview, 10, 150), 0);
+    SetWindowPos(preview, nullptr, 0, 0, (w.right - w.left) - 100, (w.bottom - w.top) - 75,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+
+    // Docking: the window goes, the monitor shows the frame at its size again.
+    SendDlgItemMessageA(d, 200, TB_CHECKBUTTON, 6, MAKELPARAM(0, 0));
+    SendMessageA(d, WM_COMMAND, 6, 0);
+    EXPECT_FALSE(IsWindow(preview));
+    EXPECT_GT(PicturesDrawn(GetDlgItem(d, 3), kWidth, kHeight), 0);
+
+    // Floating again opens at the place docking saved; OK stores it floating there.
+    SendDlgItemMessageA(d, 200, TB_CHECKBUTTON, 6, MAKELPARAM(1, 0));
+    SendMessageA(d, WM_COMMAND, 6, 0);
+    preview = FindWindowA(nullptr, "TW Skin Detail Preview");
+    ASSERT_NE(preview, nullptr);
+    EXPECT_GT(PicturesDrawn(preview, 200, 150), 0);
+    EXPECT_EQ(Close(d, IDOK), 0);
+    EXPECT_EQ(FindWindowA(nullptr, "TW Skin Detail Preview"), nullptr) << "the window goes with the dialog";
+    SkinDetailParams p = StoredAs<SkinDetailParams>(host_.ParamBytes());
+    EXPECT_EQ(p.view.previewFloating, 1);
+    EXPECT_EQ(p.view.previewRect.left, 100);
+    EXPECT_EQ(p.view.previewRect.top, 120);
+    EXPECT_EQ(p.view.previewRect.right, 300);
+    EXPECT_EQ(p.view.previewRect.bottom, 270);
+
+    // Reopened: floating at once at the stored place; closing the window docks the preview.
+    d = Open();
+    ASSERT_NE(d, nullptr);
+    preview = FindWindowA(nullptr, "TW Skin Detail Preview");
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(ClientOnScreen(preview).right, 300);
+    SendMessageA(preview, WM_CLOSE, 0, 0);
+    for (int i = 0; i < 200 && IsWindow(preview); ++i)
+        Sleep(10);
+    EXPECT_FALSE(IsWindow(preview));
+    EXPECT_GT(PicturesDrawn(GetDlgItem(d, 3), kWidth, kHeight), 0);
+    EXPECT_EQ(Close(d, IDOK), 0);
+    p = StoredAs<SkinDetailParams>(host_.ParamBytes());
+    EXPECT_EQ(p.view.previewFloating, 0);
 }
 
 // The dialog without masks where the host fails it: the picture worlds cannot be made (a message
