@@ -146,10 +146,12 @@ struct FullDialogSpec {
     FullCommandIds ids;
     FullRecordView (*bind)(uint8_t* record);
     FilterHooks hooks;
-    bool vsShowsSource;           // the vectorscope traces the source frame, not the filtered one
+    bool vsShowsSource = false;   // the vectorscope traces the source frame, not the filtered one
     // Drawn over the vectorscope's trace into the scope's pixel map (gains 16.16 from U/V units to
     // pixels, centre in pixels); null where the plug-in draws nothing there.
-    void (*vsOverlay)(int32_t xGain, int32_t yGain, int32_t centreX, int32_t centreY, PixMapHandle target);
+    using VectorscopeOverlay = void (*)(int32_t xGain, int32_t yGain, int32_t centreX, int32_t centreY,
+                                        PixMapHandle target);
+    VectorscopeOverlay vsOverlay = nullptr;
 };
 
 // The open dialog (null while none is open, and from its WM_DESTROY on).

@@ -329,8 +329,6 @@ const FullDialogSpec kAdjustDialog = {
     {adjust::UpgradeParams, InitParamsHook, SetDefaultsHook, InitControls, SetControls, CreateToolbarsHook, InitDialogHook,
      PaintHook, ShowValues, CloseHook, ChangeHook, OnCommand, OnSlider, OnNotify, RenderHookBlock, ProcessSampleHook,
      RefreshFilterWorlds},
-    false,
-    nullptr,
 };
 
 }  // namespace

@@ -49,8 +49,8 @@ void CreateToolbarsHook(HWND dialog)
 {
     static const ToolButton kStrip[7] = {
         {0, IDC_GAM_TOOL_SPLIT, false, true}, {1, IDC_GAM_TOOL_SAMPLE, false, true}, {2, 7, true, true},
-        {3, 8, false, true},                  {4, 6, false, false},                  {5, IDC_GAM_TOOL_ZEBRA, false, false},
-        {6, IDC_GAM_TOOL_GAMUT, false, false},
+        {3, 8, false, true},                  {4, 6, false, false},
+        {5, IDC_GAM_TOOL_ZEBRA, false, false}, {6, IDC_GAM_TOOL_GAMUT, false, false},
     };
     CreateToolsToolbar(dialog, 7, kStrip, 203);
     static const int32_t kWaveform[3] = {IDC_GAM_FLOAT_WFM, IDC_GAM_CHROMA_DISPLAY, IDC_GAM_PEAK_INDICATORS};
@@ -154,8 +154,6 @@ const FullDialogSpec kGamutDialog = {
     {gamut::UpgradeParams, InitParamsHook, SetDefaultsHook, InitControls, SetControls, CreateToolbarsHook, NoDialogHook,
      NoWindowHook, ShowValues, NoWindowHook, NoWindowHook, OnCommand, OnSlider, NoMessageHook, RenderHookBlock,
      ProcessSampleHook, nullptr},
-    false,
-    nullptr,
 };
 
 }  // namespace

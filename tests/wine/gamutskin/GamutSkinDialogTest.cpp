@@ -496,7 +496,8 @@ TEST_F(SkinDialog, OlderRecordsAreShownAndTheirStampedUpgradeOutlivesCancel)
         old.previewSelection = 1;
         old.view.levelsWhite = 235;
         old.view.levelsBlack = 16;
-        const size_t size = version == skindetail::kVersion257 ? skindetail::kRecordSize257 : skindetail::kRecordSize258;
+        const size_t size =
+            version == skindetail::kVersion257 ? skindetail::kRecordSize257 : skindetail::kRecordSize258;
         const std::vector<uint8_t> before = Bytes(old, size);
         ASSERT_TRUE(host_.SetParamBytes(before));
 
