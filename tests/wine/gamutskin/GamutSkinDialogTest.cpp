@@ -708,6 +708,63 @@ TEST_F(SkinDialog, FloatingPreviewOpensResizesDocksAndIsStored)
     EXPECT_EQ(p.view.previewFloating, 0);
 }
 
+// Worlds that cannot be made again when the preview floats or docks: a message box for each,
+// nothing drawn from them, and the next change of size makes them.
+TEST_F(SkinDialog, FailedWorldsOfTheFloatingPreviewAreReportedAndNotDrawnFrom)
+{
+    SkinDetailParams r;
+    std::memset(&r, 0, sizeof r);
+    skindetail::InitParams(r);
+    r.view.previewRect = Rect32{100, 120, 400, 345};
+    ASSERT_TRUE(host_.SetParamBytes(Bytes(r, sizeof r)));
+    HWND d = Open();
+    ASSERT_NE(d, nullptr);
+
+    // The message boxes come from the dialog's thread (the floating window is no dialog).
+    const auto answerBoxes = [&](int count) {
+        std::vector<std::string> texts;
+        for (int i = 0; i < count; ++i) {
+            HWND box = WaitForNested(Thread(), d);
+            ASSERT_NE(box, nullptr);
+            char text[128] = {};
+            GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+            texts.push_back(text);
+            PostMessageA(box, WM_COMMAND, IDOK, 0);
+            WaitGone(box);
+        }
+        std::vector<std::string> expected;
+        for (int i = 0; i < count; i += 2) {
+            expected.push_back("NewPWorld failed for pwSrc realloc");
+            expected.push_back("NewPWorld failed for pwDst realloc");
+        }
+        EXPECT_EQ(texts, expected);
+    };
+    // Floating tries twice: at the window's first size, inside its creation, and after it.
+    StandinHeapInstance()->FailNext(StandinFailure::kNewPWorld, 4);
+    SendDlgItemMessageA(d, 200, TB_CHECKBUTTON, 6, MAKELPARAM(1, 0));
+    PostMessageA(d, WM_COMMAND, 6, 0);
+    answerBoxes(4);
+    HWND preview = nullptr;
+    for (int i = 0; i < 200 && preview == nullptr; ++i, Sleep(10))
+        preview = FindWindowA(nullptr, "TW Skin Detail Preview");
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(PicturesDrawn(preview, 300, 225), 0);
+
+    // A resize makes both worlds at the new size, and the frame shows again.
+    RECT w;
+    GetWindowRect(preview, &w);
+    SetWindowPos(preview, nullptr, 0, 0, (w.right - w.left) - 100, (w.bottom - w.top) - 75,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_GT(PicturesDrawn(preview, 200, 150), 0);
+
+    StandinHeapInstance()->FailNext(StandinFailure::kNewPWorld, 2);
+    SendDlgItemMessageA(d, 200, TB_CHECKBUTTON, 6, MAKELPARAM(0, 0));
+    PostMessageA(d, WM_COMMAND, 6, 0);
+    answerBoxes(2);
+    EXPECT_EQ(PicturesDrawn(GetDlgItem(d, 3), kWidth, kHeight), 0);
+    EXPECT_EQ(Close(d, IDCANCEL), 1);
+}
+
 // The dialog without masks where the host fails it: the picture worlds cannot be made (a message
 // box for each, then a dialog that draws nothing from the missing worlds), the record cannot be
 // stored at OK (reported as Cancel, nothing kept), and the monitor class after the dialog is gone.
