@@ -40,6 +40,11 @@ void ShowStatistics(HWND dialog, const SampleStatistics& s, const ReadoutIds& id
     FillRect(dc, &swatch, fill);
     DeleteObject(fill);
 
+    // A dialog without the out-of-gamut mark (skin detail) has nothing more to show.
+    if (ids.mark == 0) {
+        ReleaseDC(dialog, dc);
+        return;
+    }
     RECT mark;
     GetItemClientRect(dialog, ids.mark, &mark);
     if (s.sampleOutOfGamut) {

@@ -140,6 +140,8 @@ void RenderVectorscopeWorld(uint8_t* block, PixMapHandle source, PixMapHandle wo
     request.lineCount = int16_t(prefs.vsLineCount);
     request.levels = VideoLevels{*rec.levelsWhite, *rec.levelsBlack, *rec.levelsBlackIre};
     request.colorTrace = prefs.vsColorTrace != 0;
+    request.overlay = gFullSpec->vsOverlay;
+    request.overlayContext = block;
     // The window system's part of the graticule, at the world's size, in a block of the host's.
     const int32_t bytes = scope.width * scope.height * 4;
     void* block32 = AllocMemPtr(bytes);

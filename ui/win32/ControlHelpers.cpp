@@ -85,15 +85,3 @@ void ReadTrackbarScroll(HWND dialog, int32_t id, int32_t* position, uint32_t wPa
     if (gDialogFrame != nullptr)
         gDialogFrame->dstValid = 0;
 }
-
-void EditSliderValue(HWND dialog, int32_t textId, int32_t* value, int32_t minimum, int32_t maximum, int32_t decimals,
-                     uint8_t* changed)
-{
-    char label[256] = "";
-    GetDlgItemTextA(dialog, textId - 2, label, 255);
-    *value = RunNumberEntryDialog(label, *value, minimum, maximum, decimals);
-    SendDlgItemMessageA(dialog, textId - 1, TBM_SETPOS, TRUE, LPARAM(*value));
-    *changed = 1;
-    if (gDialogFrame != nullptr)
-        gDialogFrame->dstValid = 0;
-}

@@ -35,9 +35,3 @@ void SetItemCheck(HWND dialog, int32_t id, int32_t state);
 // clear the open dialog's dstValid so that its monitor renders again.
 void ReadTrackbarScroll(HWND dialog, int32_t id, int32_t* position, uint32_t wParam, uint8_t* changed);
 
-// The typed entry of a trackbar's value: the value text textId, its trackbar textId - 1 and its
-// label textId - 2, whose text (at most 255 characters) titles the number entry. *value becomes
-// the typed value (kept on Cancel) and the trackbar is moved to it; *changed is set and the open
-// dialog's filtered frame marked stale, also after Cancel.
-void EditSliderValue(HWND dialog, int32_t textId, int32_t* value, int32_t minimum, int32_t maximum, int32_t decimals,
-                     uint8_t* changed);

@@ -169,6 +169,16 @@ LRESULT CALLBACK FloatingPreviewProc(HWND window, UINT message, WPARAM wParam, L
         if (wParam & MK_LBUTTON)
             OnPreviewDrag(window, wParam, mouseX, mouseY);
         return 0;
+    case WM_CLOSE:
+        // Closing the window docks the preview, as the floating preview tool does; destroying it
+        // alone would leave the dialog floating with no window.
+        if (f.previewFloats && window == ghwndPreview) {
+            HWND dialog = reinterpret_cast<HWND>(f.frame.hwndDialog);
+            SendDlgItemMessageA(dialog, 200, TB_CHECKBUTTON, 6, 0);
+            PostMessageA(dialog, WM_COMMAND, 6, 0);
+            return 0;
+        }
+        return DefWindowProcA(window, message, wParam, lParam);
     default:
         return DefWindowProcA(window, message, wParam, lParam);
     }

@@ -238,7 +238,7 @@ void OnPaint(const FullDialogSpec& spec, HWND dialog)
     if (f.vsFloats)
         HatchStatic(dialog, spec.ids.vsStatic, hatch, dc);
     else
-        UpdateVectorscope(gDialogState, f.frame.pmDst, 0);
+        UpdateVectorscope(gDialogState, VectorscopeSource(), 0);
     spec.hooks.paintHook(dialog);
     spec.hooks.showValues(dialog, gDialogState, f.previewFloats);
     if (hatch != nullptr)
@@ -381,7 +381,7 @@ bool OnFrameworkCommand(const FullDialogSpec& spec, HWND dialog, int32_t id, uin
             f.vsFadeScale = 0x2000;
             f.vsFading = 1;
         } else {
-            UpdateVectorscope(gDialogState, f.frame.pmDst, 1);
+            UpdateVectorscope(gDialogState, VectorscopeSource(), 1);
         }
     } else if (id == ids.reset) {
         spec.hooks.setDefaults(gDialogState);
@@ -469,7 +469,7 @@ void OnTimer(const FullDialogSpec& spec, HWND dialog)
     if (StepScopeFade(&f.wfmFading, &f.wfmFadeScale))
         UpdateWaveform(gDialogState, f.frame.pmDst, 1);
     if (StepScopeFade(&f.vsFading, &f.vsFadeScale))
-        UpdateVectorscope(gDialogState, f.frame.pmDst, 1);
+        UpdateVectorscope(gDialogState, VectorscopeSource(), 1);
 }
 
 }  // namespace
@@ -498,6 +498,13 @@ Preferences* DialogPreferences()
 FullRecordView DialogRecord() { return gFullSpec->bind(gDialogState); }
 
 void* DialogExtra() { return gDialogState + ExtraOffset(*gFullSpec); }
+
+PixMapHandle VectorscopeSource()
+{
+    if (gFullDialog == nullptr)
+        return nullptr;
+    return gFullSpec->vsShowsSource ? gFullDialog->frame.pmSrc : gFullDialog->frame.pmDst;
+}
 
 INT_PTR FullDialogProc(const FullDialogSpec& spec, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {

@@ -18,6 +18,7 @@
 #include "host/HostMemory.h"
 #include "host/HostWorlds.h"
 #include "host/HostRecords.h"
+#include "scopes/Vectorscope.h"
 #include "ui/DialogFrame.h"
 #include "ui/MonitorGeometry.h"
 #include "ui/Preferences.h"
@@ -146,6 +147,11 @@ struct FullDialogSpec {
     FullCommandIds ids;
     FullRecordView (*bind)(uint8_t* record);
     FilterHooks hooks;
+    bool vsShowsSource = false;   // the vectorscope traces the source frame, not the filtered one
+    // Drawn over the vectorscope's trace into the scope's pixel map, with the working record as
+    // its context (gains 16.16 from U/V units to pixels, centre in pixels); null where the plug-in
+    // draws nothing there.
+    VectorscopeOverlayProc vsOverlay = nullptr;
 };
 
 // The open dialog (null while none is open, and from its WM_DESTROY on).
@@ -156,6 +162,7 @@ extern const FullDialogSpec* gFullSpec;
 Preferences* DialogPreferences();
 FullRecordView DialogRecord();
 void* DialogExtra();                   // the filter's own fields
+PixMapHandle VectorscopeSource();      // the frame the open dialog's vectorscope traces
 
 // Frees the zebra and out-of-gamut masks and makes them again: buffers at `masks`, mask devices
 // of width x height compatible with the window's (nothing in a dialog without masks).

@@ -126,7 +126,7 @@ void TakeSample(HWND dialog, const Point32& point)
     ShowSampleStatistics(dialog, gDialogState, f.previewFloats);
     if (*rec.sampleEnable) {
         UpdateWaveform(gDialogState, f.frame.pmDst, 1);
-        UpdateVectorscope(gDialogState, f.frame.pmDst, 1);
+        UpdateVectorscope(gDialogState, VectorscopeSource(), 1);
     }
 }
 
@@ -225,7 +225,7 @@ void PaintMonitor(HWND target, bool floating)
     DrawGamutOverlay(gDialogState);
     if (pass.rendered) {
         UpdateWaveform(gDialogState, f.frame.pmDst, 1);
-        UpdateVectorscope(gDialogState, f.frame.pmDst, 1);
+        UpdateVectorscope(gDialogState, VectorscopeSource(), 1);
     }
     EndPaint(target, &ps);
 }

@@ -33,3 +33,6 @@ void TakeSample(HWND dialog, const Point32& point);
 // docks it.
 extern HWND ghwndPreview;
 void SetPreviewFloating(int32_t mode, const char* caption);
+// The window procedure of the "OVPreview" class: the picture, its size and the split and sample
+// tools while the preview floats.
+LRESULT CALLBACK FloatingPreviewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

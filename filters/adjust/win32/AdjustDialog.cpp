@@ -12,12 +12,12 @@
 #include "filters/adjust/AdjustParams.h"
 #include "filters/adjust/AdjustRender.h"
 #include "filters/adjust/CurveTables.h"
-#include "filters/adjust/HueText.h"
 #include "filters/adjust/win32/CurveGraph.h"
 #include "filters/adjust/win32/SettingsFileDialogs.h"
 #include "host/win32/PluginEntry.h"
 #include "host/win32/PremInfo.h"
 #include "scopes/win32/Readouts.h"
+#include "ui/KnobText.h"
 #include "ui/NumberText.h"
 #include "ui/win32/ControlHelpers.h"
 #include "ui/win32/EntryDialogs.h"
@@ -136,7 +136,7 @@ void ShowValues(HWND dialog, uint8_t* block, uint8_t previewFloats)
     for (int32_t row = 0; row < 6; ++row)
         SetItemFixedText(c.*kRows[row].value, kRows[row].decimals, "", SliderId(row), dialog);
     char text[256];
-    FormatHueText(p.hue, text);
+    FormatKnobAngleText(p.hue, text);
     SetDlgItemTextA(dialog, kHueText, text);
     SetItemFixedText(p.saturation, kSaturationDecimals, "", kSaturation, dialog);
     ShowSampleStatistics(dialog, block, previewFloats);
@@ -202,6 +202,17 @@ adjust::MaskBuffer MaskOf(BitmapBuffer* buffer)
     return m;
 }
 
+// The adjustment dialog's typed entry of a slider value: the row's label (control id - 2) labels
+// the entry dialog, Cancel keeps the value, and the slider (id - 1) moves to the answer; the caller
+// reports the change.
+void EditSliderValue(HWND dialog, int32_t textId, int32_t* value, int32_t minimum, int32_t maximum, int32_t decimals)
+{
+    char label[256] = "";
+    GetDlgItemTextA(dialog, textId - 2, label, 255);
+    *value = RunNumberEntryDialog(label, *value, minimum, maximum, decimals);
+    SendDlgItemMessageA(dialog, textId - 1, TBM_SETPOS, TRUE, LPARAM(*value));
+}
+
 void OnCommand(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, uint8_t* changed)
 {
     const int32_t id = LOWORD(wParam);
@@ -212,12 +223,15 @@ void OnCommand(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, uint8_t*
         if (code != STN_CLICKED)
             return;
         const SliderRow& row = kRows[(id - 12) / 3];
-        EditSliderValue(dialog, id, &(CurrentChannelParams().*row.value), row.typedMin, row.typedMax, row.decimals,
-                        changed);
+        EditSliderValue(dialog, id, &(CurrentChannelParams().*row.value), row.typedMin, row.typedMax, row.decimals);
+        *changed = 1;
+        gFullDialog->frame.dstValid = 0;
     } else if (id == 30) {
         if (code != STN_CLICKED)
             return;
-        EditSliderValue(dialog, id, &p.saturation, kSaturationTypedMin, kSaturationTypedMax, kSaturationDecimals, changed);
+        EditSliderValue(dialog, id, &p.saturation, kSaturationTypedMin, kSaturationTypedMax, kSaturationDecimals);
+        *changed = 1;
+        gFullDialog->frame.dstValid = 0;
     } else if (id == kHueText) {
         if (code != STN_CLICKED)
             return;

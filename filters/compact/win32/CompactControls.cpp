@@ -1,5 +1,7 @@
 #include "filters/compact/win32/CompactControls.h"
 
+#include "filters/shared/win32/SliderEntry.h"
+
 #include <commctrl.h>
 
 #include <cstring>
@@ -68,7 +70,7 @@ const CompactSlider* CompactCommand(HWND dialog, uint8_t* record, WPARAM wParam,
         if (code != STN_CLICKED && code != STN_DBLCLK)
             return nullptr;
         int32_t value = ReadInt(record, s.offset);
-        EditSliderValue(dialog, id, &value, s.typedMin, s.typedMax, s.decimals, changed);
+        EditSliderValue(dialog, id, &value, changed, s.typedMin, s.typedMax, s.decimals);
         WriteInt(record, s.offset, value);
         return &s;
     }

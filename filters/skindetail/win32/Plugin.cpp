@@ -2,6 +2,12 @@
 #include "host/win32/PluginMain.h"
 
 #include "filters/skindetail/SkinDetailParams.h"
+#include "filters/skindetail/win32/SkinDetailDialog.h"
+#include "scopes/win32/Scopes.h"
+#include "ui/win32/FloatingPreview.h"
+#include "ui/win32/Monitor.h"
 #include "ui/win32/WindowClasses.h"
 
-const PluginDefinition kPlugin = {kSkinDetailPlugin, {&skindetail::RenderClip, {}}, nullptr, kKnobPluginClasses, nullptr};
+const PluginDefinition kPlugin = {kSkinDetailPlugin, {&skindetail::RenderClip, {}}, SkinDetailSettingsDialogProc,
+                                  kKnobPluginClasses, SampleMonitorProc,
+                                  FloatingPreviewProc, WaveformWindowProc, VectorscopeWindowProc};

@@ -1,13 +1,13 @@
-#include "filters/adjust/HueText.h"
+#include "ui/KnobText.h"
 
 #include <cstring>
 
 #include "ui/NumberText.h"
 
-void FormatHueText(int32_t hue, char* text)
+void FormatKnobAngleText(int32_t angle, char* text)
 {
-    const int32_t turns = hue / 3600;
-    const int32_t rest = hue % 3600;
+    const int32_t turns = angle / 3600;
+    const int32_t rest = angle % 3600;
     char part[256];
     text[0] = '\0';
     if (turns != 0) {
