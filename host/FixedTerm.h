@@ -23,7 +23,7 @@ inline FixedTerm FindFixedTerm(const int32_t* row, int32_t first, int32_t count)
         for (int64_t multiplier = around - 32; multiplier <= around + 32; ++multiplier) {
             // Every x asks row * unit <= multiplier x + addend < (row + 1) * unit.
             int64_t low = INT64_MIN, high = INT64_MAX;
-            for (int32_t i = 0; i < count; ++i) {
+            for (int32_t i = 0; i < count && low <= high; ++i) {
                 const int64_t x = first + i;
                 low = std::max(low, row[i] * unit - multiplier * x);
                 high = std::min(high, (row[i] + 1) * unit - 1 - multiplier * x);

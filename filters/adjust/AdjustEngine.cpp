@@ -598,6 +598,12 @@ struct VectorTables {
     // satMix of a channel as a fixed-point term when one reproduces satMix[0..255].
     FixedTerm sat{0, 0, 0};
     bool satFits = false;
+    // The rotation's products Cs8, Sn8 (over |U| <= 111) and Sn16, Cs16 (over |V| <= 157) as
+    // terms of the magnitude with a sign (each row odd, its entries of one sign) when all four
+    // have that form.
+    FixedTerm rotation[4] = {};
+    int32_t rotationSign[4] = {1, 1, 1, 1};
+    bool rotationFits = false;
 
     explicit VectorTables(const Prepared& t)
     {
@@ -606,8 +612,27 @@ struct VectorTables {
             lumaMix[i] = yy | int32_t(uint32_t(uint16_t(t.satMix[256 + yy])) << 16);
             rgbOfRed[i] = t.rgbOfRed[i], rgbOfGreen[i] = t.rgbOfGreen[i], rgbOfBlue[i] = t.rgbOfBlue[i];
         }
-        sat = FindFixedTerm(t.satMix, 0, 256);
-        satFits = sat.shift != 0;
+        if (t.saturate) {
+            sat = FindFixedTerm(t.satMix, 0, 256);
+            satFits = sat.shift != 0;
+        }
+        if (t.rotate) {
+            const int8_t* const small[2] = {t.cs8, t.sn8};
+            const int16_t* const large[2] = {t.sn16, t.cs16};
+            rotationFits = true;
+            for (int32_t k = 0; k < 4; ++k) {
+                const int32_t last = k < 2 ? 111 : 157;
+                int32_t row[158];
+                auto entry = [&](int32_t m) { return k < 2 ? int32_t(small[k][m]) : int32_t(large[k - 2][m]); };
+                rotationSign[k] = entry(last) < 0 ? -1 : 1;
+                for (int32_t m = 0; m <= last; ++m) {
+                    row[m] = entry(m) * rotationSign[k];
+                    rotationFits = rotationFits && row[m] >= 0 && entry(-m) == -entry(m);
+                }
+                rotation[k] = FindFixedTerm(row, 0, last + 1);
+                rotationFits = rotationFits && rotation[k].shift != 0;
+            }
+        }
     }
 };
 
@@ -637,15 +662,24 @@ struct Term256 {
 };
 
 struct Terms256 {
-    Term256 t[6], i[4], sat;
+    Term256 t[6], i[4], sat, rotation[4];
+    __m256i rotationSign[4];
 
     Terms256(const ColorFits& f, const VectorTables& v)
     {
         for (int32_t k = 0; k < 6; ++k)
             t[k] = Term256(f.t[k]);
-        for (int32_t k = 0; k < 4; ++k)
+        for (int32_t k = 0; k < 4; ++k) {
             i[k] = Term256(f.i[k]);
+            rotation[k] = Term256(v.rotation[k]);
+            rotationSign[k] = _mm256_set1_epi32(v.rotationSign[k]);
+        }
         sat = Term256(v.sat);
+    }
+    // Rotation product k of lanes c (|c| within its row).
+    __m256i Rotation(int32_t k, __m256i c) const
+    {
+        return _mm256_sign_epi32(rotation[k].OfSigned(c), rotationSign[k]);
     }
 };
 
@@ -707,10 +741,17 @@ int32_t AdjustRowAvx2(const Prepared& t, const VectorTables& v, const Terms256& 
                 const __m256i b2 = Clamp255x8(_mm256_add_epi32(yy, db));
                 const __m256i u = _mm256_sub_epi32(_mm256_sub_epi32(k.t[2].Of(b2), k.t[0].Of(r2)), k.t[1].Of(g2));
                 const __m256i vv = _mm256_sub_epi32(_mm256_sub_epi32(k.t[3].Of(r2), k.t[4].Of(g2)), k.t[5].Of(b2));
-                const __m256i pu = Gather(rotU, _mm256_add_epi32(u, _mm256_set1_epi32(128)));
-                const __m256i pv = Gather(rotV, _mm256_add_epi32(vv, _mm256_set1_epi32(256)));
-                const __m256i ur = _mm256_add_epi32(FirstOf(pu), FirstOf(pv));
-                const __m256i vr = _mm256_add_epi32(SecondOf(pu), SecondOf(pv));
+                __m256i ur, vr;
+                if (v.rotationFits) {
+                    // U' = Cs8[U] - Sn16[V], V' = Sn8[U] + Cs16[V].
+                    ur = _mm256_sub_epi32(k.Rotation(0, u), k.Rotation(2, vv));
+                    vr = _mm256_add_epi32(k.Rotation(1, u), k.Rotation(3, vv));
+                } else {
+                    const __m256i pu = Gather(rotU, _mm256_add_epi32(u, _mm256_set1_epi32(128)));
+                    const __m256i pv = Gather(rotV, _mm256_add_epi32(vv, _mm256_set1_epi32(256)));
+                    ur = _mm256_add_epi32(FirstOf(pu), FirstOf(pv));
+                    vr = _mm256_add_epi32(SecondOf(pu), SecondOf(pv));
+                }
                 dr = k.i[0].OfSigned(vr);
                 dg = _mm256_add_epi32(k.i[1].OfSigned(ur), k.i[2].OfSigned(vr));
                 db = k.i[3].OfSigned(ur);
