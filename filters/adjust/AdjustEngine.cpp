@@ -662,11 +662,13 @@ struct Term256 {
 };
 
 struct Terms256 {
-    Term256 t[6], i[4], sat, rotation[4];
+    Term256 lt[3], t[6], i[4], sat, rotation[4];
     __m256i rotationSign[4];
 
     Terms256(const ColorFits& f, const VectorTables& v)
     {
+        for (int32_t k = 0; k < 3; ++k)
+            lt[k] = Term256(f.lt[k]);
         for (int32_t k = 0; k < 6; ++k)
             t[k] = Term256(f.t[k]);
         for (int32_t k = 0; k < 4; ++k) {
@@ -843,6 +845,11 @@ public:
     RowAdjuster(const RowAdjuster&) = delete;
     RowAdjuster& operator=(const RowAdjuster&) = delete;
 
+#if TW_VECTOR_AVX2
+    // The fixed-point terms when the rows go through AVX2, else null.
+    const Terms256* Avx2Terms() const { return avx2_ != nullptr ? terms_ : nullptr; }
+#endif
+
     void Row(const uint32_t* s, uint32_t* d, int32_t n, uint8_t* luma)
     {
         if (code_ == VectorCode::kPlainLoop) {
@@ -959,6 +966,126 @@ struct MaskPair {
     void Mark(uint8_t* rowsStart, int32_t x, int32_t y) const { rowsStart[y * rowBytes + x / 8] |= MaskBit(x); }
 };
 
+// The analysis of one span: running figures of the result (R4, G4, B4, Y1) and the rows of the
+// masks for the span's picture row (null when that mask is not marked).
+struct Tally {
+    int32_t lo[4] = {256, 256, 256, 256}, hi[4] = {-1, -1, -1, -1};
+    uint64_t sum[4] = {0, 0, 0, 0};
+};
+struct SpanMarks {
+    uint8_t* zebraDst = nullptr;
+    uint8_t* zebraSrc = nullptr;
+    uint8_t* gamutDst = nullptr;
+    uint8_t* gamutSrc = nullptr;
+    int32_t zebraType = 1;
+    int32_t threshold = 0;
+    const int32_t* chroma2Limit = nullptr;
+    bool zebraHit = false, gamutHit = false;
+};
+
+#if TW_VECTOR_AVX2
+#pragma GCC push_options
+#pragma GCC target("avx2")
+
+// Mask bit order: the first pixel of eight is the byte's top bit.
+inline uint8_t MaskByteOfLanes(__m256i hits)
+{
+    static const struct Reversed {
+        uint8_t of[256];
+        Reversed()
+        {
+            for (int32_t i = 0; i < 256; ++i) {
+                int32_t r = 0;
+                for (int32_t bit = 0; bit < 8; ++bit)
+                    r |= ((i >> bit) & 1) << (7 - bit);
+                of[i] = uint8_t(r);
+            }
+        }
+    } reversed;
+    return reversed.of[_mm256_movemask_ps(_mm256_castsi256_ps(hits))];
+}
+
+// The analysis steps for eight pixels at a time of a span whose first pixel is column x0 (a
+// multiple of eight) while eight are left; returns where it stopped.
+int32_t AnalyseSpanAvx2(const Terms256& k, const uint32_t* s, const uint32_t* d, const uint8_t* luma, int32_t n,
+                        int32_t x0, Tally& tally, SpanMarks& marks)
+{
+    const __m256i byte = _mm256_set1_epi32(0xFF);
+    __m256i lo[4], hi[4], sum[4];
+    for (int32_t c = 0; c < 4; ++c)
+        lo[c] = _mm256_set1_epi32(256), hi[c] = _mm256_set1_epi32(-1), sum[c] = _mm256_setzero_si256();
+    const __m256i threshold = _mm256_set1_epi32(marks.threshold);
+    __m256i zebraAny = _mm256_setzero_si256(), gamutAny = _mm256_setzero_si256();
+    auto atLeast = [&threshold](__m256i v) {  // v >= threshold, as not (threshold > v)
+        return _mm256_xor_si256(_mm256_cmpgt_epi32(threshold, v), _mm256_set1_epi32(-1));
+    };
+    auto outOfGamut = [&k, &marks](__m256i r, __m256i g, __m256i b) {
+        const __m256i y = _mm256_add_epi32(_mm256_add_epi32(k.lt[0].Of(r), k.lt[1].Of(g)), k.lt[2].Of(b));
+        const __m256i u = _mm256_sub_epi32(_mm256_sub_epi32(k.t[2].Of(b), k.t[0].Of(r)), k.t[1].Of(g));
+        const __m256i v = _mm256_sub_epi32(_mm256_sub_epi32(k.t[3].Of(r), k.t[4].Of(g)), k.t[5].Of(b));
+        const __m256i chroma2 = _mm256_add_epi32(_mm256_mullo_epi32(u, u), _mm256_mullo_epi32(v, v));
+        return _mm256_cmpgt_epi32(chroma2, _mm256_i32gather_epi32(marks.chroma2Limit, y, 4));
+    };
+    int32_t x = 0;
+    for (; x + 8 <= n; x += 8) {
+        const __m256i out = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + x));
+        const __m256i in = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x));
+        int64_t lumaBytes;
+        std::memcpy(&lumaBytes, luma + x, 8);
+        const __m256i channel[4] = {_mm256_and_si256(_mm256_srli_epi32(out, 16), byte),
+                                    _mm256_and_si256(_mm256_srli_epi32(out, 8), byte), _mm256_and_si256(out, byte),
+                                    _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(lumaBytes))};
+        for (int32_t c = 0; c < 4; ++c) {
+            lo[c] = _mm256_min_epi32(lo[c], channel[c]);
+            hi[c] = _mm256_max_epi32(hi[c], channel[c]);
+            sum[c] = _mm256_add_epi32(sum[c], channel[c]);
+        }
+        const int32_t at = (x0 + x) / 8;
+        if (marks.zebraDst != nullptr || marks.gamutDst != nullptr) {
+            const __m256i r = _mm256_and_si256(_mm256_srli_epi32(in, 16), byte);
+            const __m256i g = _mm256_and_si256(_mm256_srli_epi32(in, 8), byte);
+            const __m256i b = _mm256_and_si256(in, byte);
+            if (marks.zebraDst != nullptr && (marks.zebraType == 0 || marks.zebraType == 1)) {
+                __m256i resultHit, sourceHit;
+                if (marks.zebraType == 1) {
+                    resultHit = atLeast(channel[3]);
+                    sourceHit = atLeast(_mm256_add_epi32(_mm256_add_epi32(k.lt[0].Of(r), k.lt[1].Of(g)), k.lt[2].Of(b)));
+                } else {
+                    resultHit = atLeast(_mm256_max_epi32(_mm256_max_epi32(channel[0], channel[1]), channel[2]));
+                    sourceHit = atLeast(_mm256_max_epi32(_mm256_max_epi32(r, g), b));
+                }
+                marks.zebraDst[at] |= MaskByteOfLanes(resultHit);
+                marks.zebraSrc[at] |= MaskByteOfLanes(sourceHit);
+                zebraAny = _mm256_or_si256(zebraAny, _mm256_or_si256(resultHit, sourceHit));
+            }
+            if (marks.gamutDst != nullptr) {
+                const __m256i resultHit = outOfGamut(channel[0], channel[1], channel[2]);
+                const __m256i sourceHit = outOfGamut(r, g, b);
+                marks.gamutDst[at] |= MaskByteOfLanes(resultHit);
+                marks.gamutSrc[at] |= MaskByteOfLanes(sourceHit);
+                gamutAny = _mm256_or_si256(gamutAny, _mm256_or_si256(resultHit, sourceHit));
+            }
+        }
+    }
+    marks.zebraHit = marks.zebraHit || !_mm256_testz_si256(zebraAny, zebraAny);
+    marks.gamutHit = marks.gamutHit || !_mm256_testz_si256(gamutAny, gamutAny);
+    alignas(32) int32_t l[8], h[8], m[8];
+    for (int32_t c = 0; c < 4; ++c) {
+        _mm256_store_si256(reinterpret_cast<__m256i*>(l), lo[c]);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(h), hi[c]);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(m), sum[c]);
+        for (int32_t i = 0; i < 8; ++i) {
+            tally.lo[c] = l[i] < tally.lo[c] ? l[i] : tally.lo[c];
+            tally.hi[c] = h[i] > tally.hi[c] ? h[i] : tally.hi[c];
+            tally.sum[c] += uint32_t(m[i]);  // each lane holds at most 128 values of 0..255
+        }
+    }
+    return x;
+}
+
+#pragma GCC pop_options
+#endif
+
 void AnalyseFrame(const Prepared& t, VectorCode code, const PixelMap& src, const PixelMap& dst, int32_t w, int32_t h,
                   const AdjustAnalysis& a, const AdjustParams& p, const VideoLevels& lv)
 {
@@ -978,8 +1105,7 @@ void AnalyseFrame(const Prepared& t, VectorCode code, const PixelMap& src, const
     int64_t level = int64_t(a.zebraLevel) * 255 / 100;
     const int32_t threshold = int32_t(level < INT32_MIN ? INT32_MIN : level > INT32_MAX ? INT32_MAX : level);
 
-    int32_t minR = 256, minG = 256, minB = 256, minY = 256, maxR = -1, maxG = -1, maxB = -1, maxY = -1;
-    uint64_t sumR = 0, sumG = 0, sumB = 0, sumY = 0;
+    Tally tally;
     // The gamut limits worked out once (the plain loop keeps the per-pixel test as its reference).
     const bool gamutByLimits = ResolveVectorCode(code) != VectorCode::kPlainLoop;
     CompositeRangeLimits range;
@@ -992,49 +1118,73 @@ void AnalyseFrame(const Prepared& t, VectorCode code, const PixelMap& src, const
         const int32_t u = ct.U(r, g, b), v = ct.V(r, g, b);
         return u * u + v * v > range.chroma2Limit[ct.Y(r, g, b)];
     };
+    SpanMarks marks;
+    marks.zebraType = a.zebraType, marks.threshold = threshold, marks.chroma2Limit = range.chroma2Limit;
+    // The analysis steps of one pixel at column x of picture row y.
+    auto analysePixel = [&](uint32_t in, uint32_t out, int32_t y1, int32_t x, int32_t y) {
+        const int32_t v[4] = {int32_t((out >> 16) & 0xFF), int32_t((out >> 8) & 0xFF), int32_t(out & 0xFF), y1};
+        for (int32_t c = 0; c < 4; ++c) {
+            tally.lo[c] = v[c] < tally.lo[c] ? v[c] : tally.lo[c];
+            tally.hi[c] = v[c] > tally.hi[c] ? v[c] : tally.hi[c];
+            tally.sum[c] += uint32_t(v[c]);
+        }
+        const int32_t r4 = v[0], g4 = v[1], b4 = v[2];
+        const int32_t r = (in >> 16) & 0xFF, g = (in >> 8) & 0xFF, b = in & 0xFF;
+        if (markZebra) {
+            const bool resultHit = a.zebraType == 1 ? y1 >= threshold
+                                   : a.zebraType == 0 ? (r4 >= threshold || g4 >= threshold || b4 >= threshold)
+                                                      : false;
+            const bool sourceHit = a.zebraType == 1 ? ct.Y(r, g, b) >= threshold
+                                   : a.zebraType == 0 ? (r >= threshold || g >= threshold || b >= threshold)
+                                                      : false;
+            if (resultHit)
+                zebra.Mark(zebra.dst, x, y);
+            if (sourceHit)
+                zebra.Mark(zebra.src, x, y);
+            marks.zebraHit = marks.zebraHit || resultHit || sourceHit;
+        }
+        if (markGamut) {
+            const bool resultHit = outOfGamut(r4, g4, b4);
+            const bool sourceHit = outOfGamut(r, g, b);
+            if (resultHit)
+                gamut.Mark(gamut.dst, x, y);
+            if (sourceHit)
+                gamut.Mark(gamut.src, x, y);
+            marks.gamutHit = marks.gamutHit || resultHit || sourceHit;
+        }
+    };
     RowAdjuster rows(t, code, true);
+#if TW_VECTOR_AVX2
+    const Terms256* terms = rows.Avx2Terms();
+#endif
     constexpr int32_t kSpan = 1024;
     uint8_t lumaSpan[kSpan];
     for (int32_t y = 0; y < h; ++y) {
         const uint32_t* s = src.Row(y);
         uint32_t* d = dst.Row(y);
-        for (int32_t x = 0; x < w; ++x) {
-            if (x % kSpan == 0)
-                rows.Row(s + x, d + x, w - x < kSpan ? w - x : kSpan, lumaSpan);
-            const uint32_t out = d[x];
-            const int32_t y1 = lumaSpan[x % kSpan];
-            const int32_t r4 = (out >> 16) & 0xFF, g4 = (out >> 8) & 0xFF, b4 = out & 0xFF;
-            minR = r4 < minR ? r4 : minR, maxR = r4 > maxR ? r4 : maxR, sumR += uint32_t(r4);
-            minG = g4 < minG ? g4 : minG, maxG = g4 > maxG ? g4 : maxG, sumG += uint32_t(g4);
-            minB = b4 < minB ? b4 : minB, maxB = b4 > maxB ? b4 : maxB, sumB += uint32_t(b4);
-            minY = y1 < minY ? y1 : minY, maxY = y1 > maxY ? y1 : maxY, sumY += uint32_t(y1);
-            const int32_t r = (s[x] >> 16) & 0xFF, g = (s[x] >> 8) & 0xFF, b = s[x] & 0xFF;
-            if (markZebra) {
-                const bool resultHit = a.zebraType == 1 ? y1 >= threshold
-                                       : a.zebraType == 0 ? (r4 >= threshold || g4 >= threshold || b4 >= threshold)
-                                                          : false;
-                const bool sourceHit = a.zebraType == 1 ? ct.Y(r, g, b) >= threshold
-                                       : a.zebraType == 0 ? (r >= threshold || g >= threshold || b >= threshold)
-                                                          : false;
-                if (resultHit)
-                    zebra.Mark(zebra.dst, x, y);
-                if (sourceHit)
-                    zebra.Mark(zebra.src, x, y);
-                if ((resultHit || sourceHit) && a.zebraFound)
-                    *a.zebraFound = 1;
-            }
-            if (markGamut) {
-                const bool resultHit = outOfGamut(r4, g4, b4);
-                const bool sourceHit = outOfGamut(r, g, b);
-                if (resultHit)
-                    gamut.Mark(gamut.dst, x, y);
-                if (sourceHit)
-                    gamut.Mark(gamut.src, x, y);
-                if ((resultHit || sourceHit) && a.gamutFound)
-                    *a.gamutFound = 1;
-            }
+        marks.zebraDst = markZebra ? zebra.dst + y * zebra.rowBytes : nullptr;
+        marks.zebraSrc = markZebra ? zebra.src + y * zebra.rowBytes : nullptr;
+        marks.gamutDst = markGamut ? gamut.dst + y * gamut.rowBytes : nullptr;
+        marks.gamutSrc = markGamut ? gamut.src + y * gamut.rowBytes : nullptr;
+        for (int32_t x0 = 0; x0 < w; x0 += kSpan) {
+            const int32_t n = w - x0 < kSpan ? w - x0 : kSpan;
+            rows.Row(s + x0, d + x0, n, lumaSpan);
+            int32_t x = 0;
+#if TW_VECTOR_AVX2
+            if (terms != nullptr)
+                x = AnalyseSpanAvx2(*terms, s + x0, d + x0, lumaSpan, n, x0, tally, marks);
+#endif
+            for (; x < n; ++x)
+                analysePixel(s[x0 + x], d[x0 + x], lumaSpan[x], x0 + x, y);
         }
     }
+    if (marks.zebraHit && a.zebraFound)
+        *a.zebraFound = 1;
+    if (marks.gamutHit && a.gamutFound)
+        *a.gamutFound = 1;
+    const int32_t minR = tally.lo[0], minG = tally.lo[1], minB = tally.lo[2], minY = tally.lo[3];
+    const int32_t maxR = tally.hi[0], maxG = tally.hi[1], maxB = tally.hi[2], maxY = tally.hi[3];
+    const uint64_t sumR = tally.sum[0], sumG = tally.sum[1], sumB = tally.sum[2], sumY = tally.sum[3];
 
     if (a.stats == nullptr)
         return;
