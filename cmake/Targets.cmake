@@ -62,3 +62,11 @@ function(tw_plugin target)
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
   set_property(GLOBAL APPEND PROPERTY TW_PLUGINS ${target})
 endfunction()
+
+# tw_wine_window_test(NAME): a Wine test program that opens windows or dialogs, or reads and writes
+# the preferences key. Such programs never run at the same time as one another: a window that
+# takes the focus, or preferences written by one, would change what another sees.
+function(tw_wine_window_test name)
+  set_tests_properties(${name} PROPERTIES LABELS "wine" TIMEOUT 600
+    RESOURCE_LOCK "window_focus;orvalin_preferences_key")
+endfunction()

@@ -6,3 +6,7 @@ if(WIN32 AND NOT TW_TOOLS_ONLY)
   # Mask buffers as GDI bitmaps.
   target_sources(tw_plugin_entry PRIVATE ${CMAKE_CURRENT_LIST_DIR}/win32/MaskBitmap.cpp)
 endif()
+if(WIN32 AND NOT TW_TOOLS_ONLY)
+  # The colour dialog for a Color16.
+  target_sources(tw_plugin_entry PRIVATE ${CMAKE_CURRENT_LIST_DIR}/win32/ColorChooser.cpp)
+endif()

@@ -117,7 +117,9 @@ for source in "${sourceList[@]}"; do
     record=$data/$key-${name// /_}.bin
     haveRecord=0 noRecord="not built yet"
     # shellcheck disable=SC2086
-    if "$twparams" "$key" "$record" $fields 2>"$data/twparams.err"; then
+    if [ "$key" = - ]; then
+      record=- haveRecord=1  # no record, no plug-in: the native row alone
+    elif "$twparams" "$key" "$record" $fields 2>"$data/twparams.err"; then
       haveRecord=1
     elif ! grep -q "no parameter record yet" "$data/twparams.err"; then
       noRecord="record: $(head -1 "$data/twparams.err")"
@@ -128,6 +130,8 @@ for source in "${sourceList[@]}"; do
         result="not built yet"
         if [ "$build" = native ]; then
           out=$("$peer" time "$name" "$record" "$size" "$n" "$sourceArg" || echo failed)
+        elif [ "$key" = - ]; then
+          out=native-only
         elif [ -n "${files[$key]:-}" ]; then
           out=$(cd "$bin" && wine StandinHost.exe time --plugin "${files[$key]}.prm" \
                   --params "$(winepath -w "$record")" --size "$size" --repeat "$n" \
@@ -138,6 +142,8 @@ for source in "${sourceList[@]}"; do
         read -r oursMs copyMs _ xResult <<<"${out%%$'\n'*}"
         if [ "$out" = not-built ]; then
           :
+        elif [ "$out" = native-only ]; then
+          result="native only (no plug-in of its own)"
         elif [ -n "${xResult:-}" ] && [ "$xResult" != 0 ]; then
           result="xFilter returned $xResult"
         elif [[ $oursMs =~ ^[0-9.]+$ && $copyMs =~ ^[0-9.]+$ ]]; then
@@ -167,4 +173,23 @@ for source in "${sourceList[@]}"; do
   done < <("$peer" rows)
   echo "$size, $source: $passed of $measured measured rows at or under their target and ahead of their peer"
 done
+done
+
+# The video adjustment dialog: one stale repaint of the docked monitor (preview render with
+# statistics and masks, the drawn picture, overlays, scopes) in the i686 plug-in, against the
+# engine's own preview render of the same frame; target 1.3x.
+echo
+echo "video adjustment dialog, median ms over the repeats: monitor repaint after a slider change"
+printf '%-10s %10s %10s %8s %6s\n' size "repaint ms" "preview ms" ratio target
+for size in "${sizeList[@]}"; do
+  w=${size%x*}; h=${size#*x}
+  n=$(( repeat * 2073600 / (w * h) )); [ "$n" -ge "$repeat" ] || n=$repeat; [ "$n" -le 60 ] || n=60
+  if [ -f "$bin/adjust_dialog_bench.exe" ]; then
+    read -r _ _ repaintMs previewMs ratioDialog < <(cd "$bin" && wine adjust_dialog_bench.exe "$w" "$h" "$n" </dev/null |
+      tr -d '\r' || echo "- - failed failed -")
+    verdict=$(awk -v r="${ratioDialog:-9}" 'BEGIN { print (r <= 1.3) ? "ok" : "OVER" }')
+    printf '%-10s %10s %10s %7sx %6s %s\n' "$size" "$repaintMs" "$previewMs" "$ratioDialog" 1.3x "$verdict"
+  else
+    printf '%-10s %s\n' "$size" "not built yet"
+  fi
 done

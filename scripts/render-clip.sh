@@ -74,6 +74,10 @@ dialog() {
       *) sed "s/^/$1: /" "$temp/dialog.log" >&2 ;;
     esac
   fi
+  # Further screenshots a script names (screenshot dialog_NAME.bmp) are written beside the host.
+  for extra in "$bin"/dialog_*.bmp; do
+    if [ -f "$extra" ]; then mv "$extra" "$2/" && to_png "$2/$(basename "$extra")"; fi
+  done
   to_png "$2/dialog.bmp"
 }
 
@@ -131,6 +135,7 @@ while read -r key file; do
     case "$rc" in
       0|3) if [ -f "$dir/dialog.png" ]; then
              echo "$file: settings dialog shown, scripts/showcase/$key.dialog run, $dir/dialog.png"
+             for extra in "$dir"/dialog_*.png; do [ -f "$extra" ] && echo "$file: also $extra"; done
              shot=(-label "$file: settings" "$dir/dialog.png")
              dialogs=$((dialogs + 1))
            fi ;;

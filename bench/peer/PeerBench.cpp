@@ -13,8 +13,8 @@
 //   peer_bench time ROW RECORD WxH REPEAT [SOURCE]
 //                                                "ours_ms copy_ms": medians over REPEAT renders
 //                                                of frame 1 of the source with the record read
-//                                                from RECORD, each followed by a plain copy of the
-//                                                same frame
+//                                                from RECORD ("-" for rows without one), each
+//                                                followed by a plain copy of the same frame
 //
 // SOURCE: "clip", the generated test clip (the default: bars, ramps and flat areas, few distinct
 // colours); "noisy", the test clip with sensor-like noise on every channel of every pixel, new in
@@ -45,6 +45,7 @@
 #include "filters/sharpen/SharpenParams.h"
 #include "filters/skindetail/SkinDetailParams.h"
 #include "filters/soften/SoftenParams.h"
+#include "scopes/Waveform.h"
 
 namespace {
 
@@ -126,9 +127,25 @@ const RenderFn kBlur = RenderCompact<blur::BlurParams, blur::ReadStored, blur::R
 const RenderFn kSharpen = RenderCompact<sharpen::SharpenParams, sharpen::ReadStored, sharpen::RenderHook>;
 const RenderFn kSoften = RenderCompact<soften::SoftenParams, soften::ReadStored, soften::RenderHook>;
 
+// The waveform monitor of the frame with the dialog's defaults, into the docked scope (160 x 120,
+// built at 320 x 240) or the largest floating one (640 x 480); no record, the destination is not
+// touched.
+template <int32_t kScale>
+void RenderWaveformScope(BenchClip& clip, const PixelMap&)
+{
+    static Frame scope(kScale == 2 ? 160 : 640, kScale == 2 ? 120 : 480, 0);
+    static Frame work(kScale == 2 ? 320 : 640, kScale == 2 ? 240 : 480, 0);
+    WaveformRequest r;
+    r.scale = kScale;
+    RenderWaveform(clip.current, scope.View(), work.View(), r);
+}
+const RenderFn kWaveformDocked = RenderWaveformScope<2>;
+const RenderFn kWaveformLarge = RenderWaveformScope<1>;
+
 struct BenchRow {
     const char* name;
-    const char* key;      // plug-in key of the catalog (twparams, the stand-in host)
+    const char* key;      // plug-in key of the catalog (twparams, the stand-in host); "-": no
+                          // record and no plug-in (native only)
     RenderFn render;
     double target;        // ours/copy to stay at or under
     const char* peer;     // the nearest ffmpeg filter(s)
@@ -179,6 +196,9 @@ const BenchRow kRows[] = {
     {"soften max", "soften", kSoften, 10, "smartblur", "smartblur=lr=5.0:ls=1.0:lt=0", "softness=60 softnessRange=4"},
     {"noise reduction", "noise", kNoise, 4, "atadenoise", "atadenoise=s=5", ""},
     {"dropout", "dropout", kDropout, 3, "removegrain", "removegrain=m0=4:m1=4:m2=4", ""},
+    // ffmpeg's luma waveform with the conversion to the planar YUV it reads.
+    {"waveform docked", "-", kWaveformDocked, 10, "yuv444p+waveform", "format=yuv444p,waveform", ""},
+    {"waveform 640x480", "-", kWaveformLarge, 10, "yuv444p+waveform", "format=yuv444p,waveform", ""},
 };
 
 int Usage()
@@ -304,12 +324,15 @@ int WriteBmps(const std::string& dir, int32_t width, int32_t height, const Frame
 int TimeRow(const BenchRow& row, const char* recordPath, int32_t width, int32_t height, long repeat,
             const FrameSource& source)
 {
-    std::ifstream in(recordPath, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "peer_bench: cannot read %s\n", recordPath);
-        return 1;
+    std::vector<uint8_t> record(1, 0);
+    if (std::string(recordPath) != "-") {
+        std::ifstream in(recordPath, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "peer_bench: cannot read %s\n", recordPath);
+            return 1;
+        }
+        record.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    const std::vector<uint8_t> record{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     StandinHeap heap;
     heap.Install();
     BenchClip clip;

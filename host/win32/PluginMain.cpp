@@ -13,6 +13,9 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved
         ghInstance = instance;
         MonitorWindowProcs procs;
         procs.sampleMonitor = kPlugin.sampleMonitorProc;
+        procs.preview = kPlugin.previewProc;
+        procs.waveform = kPlugin.waveformProc;
+        procs.vectorscope = kPlugin.vectorscopeProc;
         RegisterPluginClasses(instance, kPlugin.windowClasses, procs);
     } else if (reason == DLL_PROCESS_DETACH) {
         // At process exit (reserved set) nothing is reported.

@@ -11,8 +11,12 @@ struct PluginDefinition {
     PluginRender render;
     DLGPROC dialogProc;       // the settings dialog of selector 1; null: selector 1 answers Cancel
     unsigned windowClasses;   // the window classes the attach registers (PluginClassSet)
-    // The window procedures of the monitor and scope classes (null: a black stand-in window).
+    // The window procedures of the monitor and scope classes (null: a black stand-in window):
+    // the docked monitor, the floating preview, the waveform monitor and the vectorscope.
     WNDPROC sampleMonitorProc;
+    WNDPROC previewProc = nullptr;
+    WNDPROC waveformProc = nullptr;
+    WNDPROC vectorscopeProc = nullptr;
 };
 
 extern const PluginDefinition kPlugin;

@@ -27,3 +27,48 @@
 #define TW_ID_ABOUT_NOTICE 4
 #define TW_ID_ABOUT_CONTACT 6
 #define TW_ID_ABOUT_DESCRIPTION 7
+
+// The preferences sheet's pages and their controls.
+#define TW_IDD_PREFS_MONITOR 401   // "Picture Monitor"
+#define TW_IDD_PREFS_WAVEFORM 402  // "Waveform Monitor"
+#define TW_IDD_PREFS_VECTOR 403    // "Vectorscope"
+#define TW_IDD_PREFS_LEVELS 404    // "   Levels   "
+#define TW_ID_PREFS_DEFAULT 3      // every page's "Default" button
+// Page 401.
+#define TW_ID_PREFS_GAMUT_COLOR 5
+#define TW_ID_PREFS_ZEBRA_LABEL 18
+#define TW_ID_PREFS_ZEBRA_LEVEL 19
+#define TW_ID_PREFS_ZEBRA_TEXT 20
+#define TW_ID_PREFS_ZEBRA_TYPE_LABEL 21
+#define TW_ID_PREFS_ZEBRA_RGB 22
+#define TW_ID_PREFS_ZEBRA_LUMA 23
+#define TW_ID_PREFS_GAMUT_LABEL 26
+#define TW_ID_PREFS_GAMUT_LEVEL 27
+#define TW_ID_PREFS_GAMUT_TEXT 28
+#define TW_ID_PREFS_COLOR_LABEL 29
+#define TW_ID_PREFS_HEIGHT_LABEL 31
+#define TW_ID_PREFS_HEIGHT 32
+#define TW_ID_PREFS_WIDTH_LABEL 33
+#define TW_ID_PREFS_WIDTH 34
+#define TW_ID_PREFS_4X3 35
+// Page 402.
+#define TW_ID_PREFS_WFM_LINES 36
+#define TW_ID_PREFS_WFM_LINES_LABEL 37
+#define TW_ID_PREFS_WFM_COLOR 38
+// Page 403.
+#define TW_ID_PREFS_VS_LINES 39
+#define TW_ID_PREFS_VS_COLOR 40
+#define TW_ID_PREFS_VS_CAL_LABEL 41
+#define TW_ID_PREFS_VS_75 42
+#define TW_ID_PREFS_VS_100 43
+// Page 404.
+#define TW_ID_PREFS_LEVELS_LIST 7
+#define TW_ID_PREFS_WHITE_LABEL 8
+#define TW_ID_PREFS_WHITE 9
+#define TW_ID_PREFS_BLACK_LABEL 10
+#define TW_ID_PREFS_BLACK 11
+#define TW_ID_PREFS_BLACK_IS 12
+#define TW_ID_PREFS_BLACK_0 13
+#define TW_ID_PREFS_BLACK_75 14
+#define TW_ID_PREFS_BLACK_OTHER 15
+#define TW_ID_PREFS_BLACK_SETTING 16

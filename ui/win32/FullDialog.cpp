@@ -12,9 +12,11 @@
 #include "host/win32/PluginEntry.h"
 #include "host/win32/PremInfo.h"
 #include "scopes/win32/Scopes.h"
+#include "ui/FloatingWorlds.h"
 #include "ui/PixelWorlds.h"
 #include "ui/win32/AboutBox.h"
 #include "ui/win32/ControlHelpers.h"
+#include "ui/win32/FloatingWindow.h"
 #include "ui/win32/FontsBitmaps.h"
 #include "ui/win32/MessageSeam.h"
 #include "ui/win32/Monitor.h"
@@ -128,17 +130,6 @@ void TakePreferences(const FullRecordView& rec, const Preferences& prefs, bool (
 
 bool LeftUnset(const Rect32& r) { return r.left == -1; }
 
-// The floating window's client rectangle in screen coordinates, as the record stores it.
-Rect32 FloatingClientRect(HWND window)
-{
-    RECT w, c;
-    GetWindowRect(window, &w);
-    GetClientRect(window, &c);
-    POINT origin = {0, 0};
-    ClientToScreen(window, &origin);
-    return Rect32{origin.x, origin.y, origin.x + c.right, origin.y + c.bottom};
-}
-
 INT_PTR OnInitDialog(const FullDialogSpec& spec, HWND dialog, LPARAM lParam)
 {
     // 1. The block.
@@ -223,17 +214,7 @@ INT_PTR OnInitDialog(const FullDialogSpec& spec, HWND dialog, LPARAM lParam)
     f.vsFadeScale = 0x10000;
 
     // 16. Masks.
-    if (spec.masks) {
-        MakeMaskPair(dialog, &f.zebraMaskDst, &f.zebraMaskSrc, &f.hdcZebraMask, &gSavedZebraBitmap, f.frameRect,
-                     kMonitorPictureWidth, kMonitorPictureHeight);
-        f.zebraTick = 0;
-        f.zebraBusy = 1;
-        f.zebraMaskValid = 0;
-        MakeMaskPair(dialog, &f.gamutMaskDst, &f.gamutMaskSrc, &f.hdcGamutMask, &gSavedGamutBitmap, f.frameRect,
-                     kMonitorPictureWidth, kMonitorPictureHeight);
-        f.gamutTick = 0;
-        f.gamutMaskValid = 0;
-    }
+    RemakeMaskDevices(dialog, f.frameRect, kMonitorPictureWidth, kMonitorPictureHeight);
 
     // 17-19. Tool strips, the filter's own set-up, the timer.
     spec.hooks.createToolbars(dialog);
@@ -530,25 +511,30 @@ void OnTimer(const FullDialogSpec& spec, HWND dialog)
     DrawZebraOverlay(gDialogState);
     if (spec.timerDrawsGamut)
         DrawGamutOverlay(gDialogState);
-    if (f.wfmFading) {
-        f.wfmFadeScale *= 2;
+    // The scopes' fade-in after they were switched on: one render per tick, brighter each time.
+    if (StepScopeFade(&f.wfmFading, &f.wfmFadeScale))
         UpdateWaveform(gDialogState, f.frame.pmDst, 1);
-        if (f.wfmFadeScale >= 0x10000) {
-            f.wfmFadeScale = 0x10000;
-            f.wfmFading = 0;
-        }
-    }
-    if (f.vsFading) {
-        f.vsFadeScale *= 2;
+    if (StepScopeFade(&f.vsFading, &f.vsFadeScale))
         UpdateVectorscope(gDialogState, f.frame.pmDst, 1);
-        if (f.vsFadeScale >= 0x10000) {
-            f.vsFadeScale = 0x10000;
-            f.vsFading = 0;
-        }
-    }
 }
 
 }  // namespace
+
+void RemakeMaskDevices(HWND window, const Rect32& masks, int32_t width, int32_t height)
+{
+    if (gFullDialog == nullptr || !gFullSpec->masks)
+        return;
+    FullDialogFields& f = *gFullDialog;
+    FreeMaskPair(&f.zebraMaskDst, &f.zebraMaskSrc, &f.hdcZebraMask, &gSavedZebraBitmap);
+    MakeMaskPair(window, &f.zebraMaskDst, &f.zebraMaskSrc, &f.hdcZebraMask, &gSavedZebraBitmap, masks, width, height);
+    f.zebraTick = 0;
+    f.zebraBusy = 1;
+    f.zebraMaskValid = 0;
+    FreeMaskPair(&f.gamutMaskDst, &f.gamutMaskSrc, &f.hdcGamutMask, &gSavedGamutBitmap);
+    MakeMaskPair(window, &f.gamutMaskDst, &f.gamutMaskSrc, &f.hdcGamutMask, &gSavedGamutBitmap, masks, width, height);
+    f.gamutTick = 0;
+    f.gamutMaskValid = 0;
+}
 
 Preferences* DialogPreferences()
 {

@@ -157,5 +157,9 @@ Preferences* DialogPreferences();
 FullRecordView DialogRecord();
 void* DialogExtra();                   // the filter's own fields
 
+// Frees the zebra and out-of-gamut masks and makes them again: buffers at `masks`, mask devices
+// of width x height compatible with the window's (nothing in a dialog without masks).
+void RemakeMaskDevices(HWND window, const Rect32& masks, int32_t width, int32_t height);
+
 // The whole message handling of a full settings dialog procedure.
 INT_PTR FullDialogProc(const FullDialogSpec& spec, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

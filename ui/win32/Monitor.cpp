@@ -15,8 +15,6 @@
 #include "ui/win32/FullDialog.h"
 #include "ui/win32/Toolbars.h"
 
-HWND ghwndPreview = nullptr;
-
 namespace {
 
 // The hand tool's capture: a drag steps only while the monitor holds it.
@@ -125,6 +123,8 @@ void DrawOverlay(HDC maskDc, HBRUSH brush)
     ReleaseDC(window, dc);
 }
 
+}  // namespace
+
 void TakeSample(HWND dialog, const Point32& point)
 {
     FullDialogFields& f = *gFullDialog;
@@ -144,6 +144,8 @@ void TakeSample(HWND dialog, const Point32& point)
         UpdateVectorscope(gDialogState, f.frame.pmDst, 1);
     }
 }
+
+namespace {
 
 MonitorGeometry DockedGeometry(HWND window)
 {
@@ -420,17 +422,4 @@ LRESULT CALLBACK SampleMonitorProc(HWND window, UINT message, WPARAM wParam, LPA
     default:
         return DefWindowProcA(window, message, wParam, lParam);
     }
-}
-
-void SetPreviewFloating(int32_t mode, const char* caption)
-{
-    // The floating preview window comes with the scopes; until then the preview stays docked.
-    if (gFullDialog == nullptr)
-        return;
-    gFullDialog->previewFloats = 0;
-    if (mode == 2 && !gFullDialog->monitor.sampleTool && !gFullDialog->monitor.splitTool)
-        gFullDialog->monitor.zoomTool = 1;
-    HWND dialog = reinterpret_cast<HWND>(gFullDialog->frame.hwndDialog);
-    InvalidateRect(GetDlgItem(dialog, 3), nullptr, FALSE);
-    gLastCursor = nullptr;
 }

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "host/FixedPoint.h"
+
 // Control 3 at 162 x 122 pixels at its template position, the frame scrollbar 9 at 162 x 16
 // right under it.
 void LayoutDockedMonitor(HWND dialog);
@@ -27,6 +29,11 @@ void ForgetCursors();
 
 LRESULT CALLBACK SampleMonitorProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// The floating preview: mode 2 floats it with the caption, any other mode docks it.
+// The sample tool at a pixel of pmSrc: the sampled colour and statistics, their readouts, and the
+// scopes when the sample is marked in them (docked monitor and floating preview alike).
+void TakeSample(HWND dialog, const Point32& point);
+
+// The floating preview (FloatingPreview.cpp): mode 2 floats it with the caption, any other mode
+// docks it.
 extern HWND ghwndPreview;
 void SetPreviewFloating(int32_t mode, const char* caption);

@@ -7,12 +7,14 @@
 
 #include <cstring>
 
+#include "filters/adjust/AdjustDialogIds.h"
 #include "filters/adjust/AdjustEngine.h"
 #include "filters/adjust/AdjustParams.h"
 #include "filters/adjust/AdjustRender.h"
 #include "filters/adjust/CurveTables.h"
 #include "filters/adjust/HueText.h"
 #include "filters/adjust/win32/CurveGraph.h"
+#include "filters/adjust/win32/SettingsFileDialogs.h"
 #include "host/win32/PluginEntry.h"
 #include "host/win32/PremInfo.h"
 #include "scopes/win32/Readouts.h"
@@ -42,6 +44,8 @@ constexpr int32_t kHueText = 71;
 constexpr int32_t kSaturation = 29;
 constexpr int32_t kCurveGraph = 36;
 constexpr int32_t kCurveCheck = 64;
+constexpr int32_t kSaveSettings = IDC_ADJ_SAVE;
+constexpr int32_t kLoadSettings = IDC_ADJ_LOAD;
 
 AdjustParams& Record() { return *reinterpret_cast<AdjustParams*>(gDialogState); }
 AdjustDialogFields& Fields() { return *static_cast<AdjustDialogFields*>(DialogExtra()); }
@@ -243,6 +247,15 @@ void OnCommand(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, uint8_t*
         p.curveEnable = IsDlgButtonChecked(dialog, kCurveCheck) == BST_CHECKED;
         BuildTablesWithGraph(dialog);
         adjust::SnapshotAdjustParams(p);
+    } else if (id == kSaveSettings) {
+        if (code == BN_CLICKED)
+            SaveSettingsFile(gDialogState);
+    } else if (id == kLoadSettings) {
+        if (code == BN_CLICKED && LoadSettingsFile(gDialogState)) {
+            SetControls(gDialogState, dialog);
+            *changed = 1;
+            gFullDialog->frame.dstValid = 0;
+        }
     }
 }
 

@@ -3,8 +3,11 @@
 
 #include "filters/adjust/AdjustRender.h"
 #include "filters/adjust/win32/AdjustDialog.h"
+#include "scopes/win32/Scopes.h"
+#include "ui/win32/FloatingPreview.h"
 #include "ui/win32/Monitor.h"
 #include "ui/win32/WindowClasses.h"
 
 const PluginDefinition kPlugin = {kAdjustPlugin, {&adjust::RenderClip, {}}, AdjustSettingsDialogProc,
-                                  kKnobPluginClasses, SampleMonitorProc};
+                                  kKnobPluginClasses, SampleMonitorProc,
+                                  FloatingPreviewProc, WaveformWindowProc, VectorscopeWindowProc};

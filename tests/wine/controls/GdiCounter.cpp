@@ -30,7 +30,18 @@ struct Hook {
     void* wrapper;
     void* original;  // the slot's value before rerouting
 };
-enum { kFont, kLoadBitmap, kBitmap, kCompatibleBitmap, kCompatibleDc, kDeleteObject, kDeleteDc, kHookCount };
+enum {
+    kFont,
+    kLoadBitmap,
+    kBitmap,
+    kCompatibleBitmap,
+    kCompatibleDc,
+    kPatternBrush,
+    kSolidBrush,
+    kDeleteObject,
+    kDeleteDc,
+    kHookCount
+};
 Hook gHooks[kHookCount];
 
 template <typename F>
@@ -69,6 +80,18 @@ HDC WINAPI CountCreateCompatibleDC(HDC dc)
     Made(h);
     return h;
 }
+HBRUSH WINAPI CountCreatePatternBrush(HBITMAP bitmap)
+{
+    HBRUSH h = Original<decltype(&CreatePatternBrush)>(kPatternBrush)(bitmap);
+    Made(h);
+    return h;
+}
+HBRUSH WINAPI CountCreateSolidBrush(COLORREF colour)
+{
+    HBRUSH h = Original<decltype(&CreateSolidBrush)>(kSolidBrush)(colour);
+    Made(h);
+    return h;
+}
 BOOL WINAPI CountDeleteObject(HGDIOBJ h)
 {
     Freed(h);
@@ -88,6 +111,8 @@ void FillHooks()
     gHooks[kCompatibleBitmap] = {"CreateCompatibleBitmap", reinterpret_cast<void*>(CountCreateCompatibleBitmap),
                                  nullptr};
     gHooks[kCompatibleDc] = {"CreateCompatibleDC", reinterpret_cast<void*>(CountCreateCompatibleDC), nullptr};
+    gHooks[kPatternBrush] = {"CreatePatternBrush", reinterpret_cast<void*>(CountCreatePatternBrush), nullptr};
+    gHooks[kSolidBrush] = {"CreateSolidBrush", reinterpret_cast<void*>(CountCreateSolidBrush), nullptr};
     gHooks[kDeleteObject] = {"DeleteObject", reinterpret_cast<void*>(CountDeleteObject), nullptr};
     gHooks[kDeleteDc] = {"DeleteDC", reinterpret_cast<void*>(CountDeleteDC), nullptr};
 }
@@ -100,15 +125,16 @@ void Write(void** slot, void* value)
     VirtualProtect(slot, sizeof *slot, old, &old);
 }
 
-// Points this program's import slots of the hooked functions at the wrappers (install) or back at
-// the originals; the wrappers reach the originals through the slots' old values.
-int Reroute(bool install)
+// Points the module's import slots of the hooked functions at the wrappers (install) or back at
+// the originals; the wrappers reach the originals through the slots' old values. Returns the
+// hooks whose function the module imports.
+unsigned Reroute(HMODULE module, bool install)
 {
-    auto* base = reinterpret_cast<uint8_t*>(GetModuleHandleA(nullptr));
+    auto* base = reinterpret_cast<uint8_t*>(module);
     auto* dos = reinterpret_cast<IMAGE_DOS_HEADER*>(base);
     auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
     const IMAGE_DATA_DIRECTORY& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    int found = 0;
+    unsigned found = 0;
     for (auto* d = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress); d->Name != 0; ++d) {
         auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->OriginalFirstThunk);
         auto* slots = reinterpret_cast<void**>(base + d->FirstThunk);
@@ -116,7 +142,8 @@ int Reroute(bool install)
             if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal))
                 continue;
             const char* name = reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData)->Name;
-            for (Hook& h : gHooks) {
+            for (int i = 0; i < kHookCount; ++i) {
+                Hook& h = gHooks[i];
                 if (std::strcmp(name, h.name) != 0)
                     continue;
                 if (install) {
@@ -125,7 +152,7 @@ int Reroute(bool install)
                 } else if (h.original != nullptr) {
                     Write(slots, h.original);
                 }
-                ++found;
+                found |= 1u << i;
             }
         }
     }
@@ -134,19 +161,21 @@ int Reroute(bool install)
 
 }  // namespace
 
-GdiCounter::GdiCounter()
+GdiCounter::GdiCounter(HMODULE module) : module_(module != nullptr ? module : GetModuleHandleA(nullptr))
 {
     FillHooks();
     {
         std::lock_guard<std::mutex> lock(gMutex);
         gLive.clear();
     }
-    installed_ = Reroute(true) >= kHookCount;
+    // Counting needs the deletions; a module need not import every maker.
+    const unsigned deletions = (1u << kDeleteObject) | (1u << kDeleteDc);
+    installed_ = (Reroute(module_, true) & deletions) == deletions;
 }
 
 GdiCounter::~GdiCounter()
 {
-    Reroute(false);
+    Reroute(module_, false);
 }
 
 int GdiCounter::Live() const

@@ -1,11 +1,14 @@
-// Counts the fonts, bitmaps and memory device contexts that this program's own code creates and
-// has not yet deleted, by routing its imports of the GDI calls that make and free them through
-// counting wrappers while a GdiCounter exists (Wine's GetGuiResources does not count GDI objects).
+// Counts the fonts, bitmaps, brushes and memory device contexts that one module's code (this
+// program's, or a loaded plug-in's) creates and has not yet deleted, by routing the module's
+// imports of the GDI calls that make and free them through counting wrappers while a GdiCounter
+// exists (Wine's GetGuiResources does not count GDI objects).
 #pragma once
+
+#include <windows.h>
 
 class GdiCounter {
 public:
-    GdiCounter();
+    explicit GdiCounter(HMODULE module = nullptr);  // null: this program
     ~GdiCounter();
     GdiCounter(const GdiCounter&) = delete;
     GdiCounter& operator=(const GdiCounter&) = delete;
@@ -15,5 +18,6 @@ public:
     int Live() const;
 
 private:
+    HMODULE module_;
     bool installed_ = false;
 };
