@@ -1030,11 +1030,9 @@ int32_t AnalyseSpanAvx2(const Terms256& k, const uint32_t* s, const uint32_t* d,
     for (; x + 8 <= n; x += 8) {
         const __m256i out = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + x));
         const __m256i in = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x));
-        int64_t lumaBytes;
-        std::memcpy(&lumaBytes, luma + x, 8);
         const __m256i channel[4] = {_mm256_and_si256(_mm256_srli_epi32(out, 16), byte),
                                     _mm256_and_si256(_mm256_srli_epi32(out, 8), byte), _mm256_and_si256(out, byte),
-                                    _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(lumaBytes))};
+                                    _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(luma + x)))};
         for (int32_t c = 0; c < 4; ++c) {
             lo[c] = _mm256_min_epi32(lo[c], channel[c]);
             hi[c] = _mm256_max_epi32(hi[c], channel[c]);
