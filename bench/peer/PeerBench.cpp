@@ -36,7 +36,9 @@
 #include "standin/core/Frame.h"
 #include "standin/core/StandinHeap.h"
 
+#include "filters/adjust/AdjustEngine.h"
 #include "filters/adjust/AdjustRender.h"
+#include "filters/adjust/CurveTables.h"
 #include "filters/bandwidth/BandwidthInstance.h"
 #include "filters/blur/BlurParams.h"
 #include "filters/dropout/DropoutRecord.h"
@@ -142,6 +144,44 @@ void RenderWaveformScope(BenchClip& clip, const PixelMap&)
 const RenderFn kWaveformDocked = RenderWaveformScope<2>;
 const RenderFn kWaveformLarge = RenderWaveformScope<1>;
 
+// The adjustment's analysis mode (the settings dialog's preview at every change) with the busy
+// settings: statistics and the zebra and out-of-gamut masks of both frames. No stored record
+// (the row's record is made here), so native only.
+void RenderAdjustPreview(BenchClip& clip, const PixelMap& dst)
+{
+    static const adjust::AdjustParams p = [] {
+        adjust::AdjustParams q;
+        std::memset(&q, 0, sizeof q);
+        adjust::InitParams(q);
+        q.rgb.gamma = 130, q.rgb.kneeLevel = 90, q.rgb.kneeSlope = 50, q.red.gain = 110, q.blue.pedestal = -4;
+        q.luma.blackStretch = 140, q.chroma.gain = 125, q.saturation = 140, q.hue = 150;
+        adjust::BuildCurveTables(q, 255, 0, 0);
+        return q;
+    }();
+    const int32_t w = clip.current.width, h = clip.current.height;
+    const int32_t bytes = int32_t(sizeof(BitmapBuffer)) + BitmapRowBytes(1, w) * h;
+    static std::vector<std::vector<uint8_t>> masks;
+    if (masks.empty())
+        for (int32_t i = 0; i < 4; ++i) {
+            std::vector<uint8_t> m(size_t(bytes), 0);
+            BitmapHeader header{};
+            header.size = 40, header.width = w, header.height = h, header.planes = 1, header.bitCount = 1;
+            std::memcpy(m.data(), &header, sizeof header);
+            masks.push_back(std::move(m));
+        }
+    auto mask = [bytes](std::vector<uint8_t>& m) {
+        return adjust::MaskBuffer{reinterpret_cast<BitmapBuffer*>(m.data()), bytes};
+    };
+    SampleStatistics stats{};
+    uint8_t zebraFound = 0, gamutFound = 0;
+    adjust::AdjustAnalysis a;
+    a.zebraEnable = a.gamutEnable = true;
+    a.zebraDst = mask(masks[0]), a.zebraSrc = mask(masks[1]), a.gamutDst = mask(masks[2]), a.gamutSrc = mask(masks[3]);
+    a.zebraFound = &zebraFound, a.gamutFound = &gamutFound, a.stats = &stats;
+    adjust::AdjustFrame(clip.current, dst, p, &a, 255, 0, 0);
+}
+const RenderFn kAdjustPreview = RenderAdjustPreview;
+
 struct BenchRow {
     const char* name;
     const char* key;      // plug-in key of the catalog (twparams, the stand-in host); "-": no
@@ -173,6 +213,7 @@ const BenchRow kRows[] = {
     {"adjust busy eq+hue", "adjust", kAdjust, 2.5, "eq+hue", "eq=contrast=1.2:gamma=1.3:saturation=1.4,hue=h=15",
      "rgb.gamma=130 rgb.kneeLevel=90 rgb.kneeSlope=50 red.gain=110 blue.pedestal=-4 luma.blackStretch=140 "
      "chroma.gain=125 saturation=140 hue=150"},
+    {"adjust busy preview", "-", kAdjustPreview, 5, "eq+hue", "eq=contrast=1.2:gamma=1.3:saturation=1.4,hue=h=15", ""},
     {"gamut limit", "gamut", kGamut, 4, "limiter", "limiter=min=16:max=235", "maxChromaLevel=100"},
     {"skin detail", "skindetail", kSkinDetail, 15, "avgblur+hsvkey+maskedmerge",
      "[0:v]format=yuva444p,split=3[a][b][c];[b]avgblur=sizeX=2:sizeY=2[bl];"

@@ -499,16 +499,19 @@ int32_t AdjustSpan(const Prepared& t, const uint32_t* s, uint32_t* d, int32_t n,
 
 typedef int32_t (*SpanKernel)(const Prepared&, const uint32_t*, uint32_t*, int32_t, ColourCache&, bool, uint8_t*);
 
-// Whether the next span goes through the cache: not while most pixels miss it (noise, dense
-// gradients), where the lookups only add to the work; tried again every 16 spans.
+// Whether the next span goes through the cache: not while more than one pixel in `missShare`
+// misses it (noise, dense gradients, photographs), where the lookups only add to the work; tried
+// again every 16 spans. A miss costs the scalar steps, which the block loop takes about twice
+// as long for as a hit, the AVX2 loop about three times.
 struct CachePolicy {
+    int32_t missShare = 2;
     bool cached = true;
     int32_t uncachedSpans = 0;
 
     void Update(int32_t misses, int32_t n)
     {
         if (cached) {
-            cached = misses * 2 <= n;
+            cached = misses * missShare <= n;
             uncachedSpans = 0;
         } else if (++uncachedSpans == 16) {
             cached = true;
@@ -837,6 +840,7 @@ public:
             vector_ = new (vectorStore_) VectorTables(t);
             terms_ = new (termsStore_) Terms256(Fits(), *vector_);
             avx2_ = luma ? PickRowKernelAvx2<true>(StepsOf(t)) : PickRowKernelAvx2<false>(StepsOf(t));
+            policy_.missShare = 3;
         }
 #endif
         if (code_ == VectorCode::kAvx2 && avx2_ == nullptr)
