@@ -86,7 +86,7 @@ for source in "${sourceList[@]}"; do
     clip) sourceArg=clip; about="the generated test clip (frame 1)" ;;
     noisy) sourceArg=noisy; about="the test clip with noise of -16..15 on every channel of every pixel" ;;
     photo)
-      picture=$data/photo_$size.bgra
+      picture=$data/photo_source_$size.bgra  # not the frames file below
       ffmpeg -hide_banner -nostdin -loglevel error -y -i "$photo" \
         -vf "scale=$((w + 16)):$h:force_original_aspect_ratio=increase,crop=$((w + 16)):$h" \
         -pix_fmt bgra -f rawvideo "$picture"
