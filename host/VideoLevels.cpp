@@ -1,5 +1,7 @@
 #include "host/VideoLevels.h"
 
+#include <algorithm>
+
 #include "host/ColorTables.h"
 #include "host/FixedPoint.h"
 
@@ -80,14 +82,16 @@ namespace {
 
 // C^2 > (a - b)^2 for the chroma's square (at most 111^2 + 157^2) and two code values: a distance
 // beyond 2^20 is never reached, and holding it there keeps the square inside int64.
-bool ChromaReaches(int64_t chroma2, int64_t a, int64_t b)
+int64_t DistanceSquare(int64_t a, int64_t b)
 {
     int64_t d;
     if (__builtin_sub_overflow(a, b, &d))
         d = a < 0 ? INT64_MIN : INT64_MAX;
     d = d > (1 << 20) ? (1 << 20) : (d < -(1 << 20) ? -(1 << 20) : d);
-    return chroma2 > d * d;
+    return d * d;
 }
+
+bool ChromaReaches(int64_t chroma2, int64_t a, int64_t b) { return chroma2 > DistanceSquare(a, b); }
 
 }  // namespace
 
@@ -107,4 +111,23 @@ uint8_t IsCompositeOutOfRange(uint8_t red, uint8_t green, uint8_t blue, int32_t 
     const int64_t v = t[3 * 256 + red] - t[4 * 256 + green] - t[5 * 256 + blue];
     const int64_t chroma2 = u * u + v * v;
     return ChromaReaches(chroma2, first, y) || ChromaReaches(chroma2, y, second) ? 1 : 0;
+}
+
+void PrepareCompositeRange(CompositeRangeLimits& out, int32_t firstLimitIre, int32_t secondLimitIre, int32_t white,
+                           int32_t black, int32_t blackSetting)
+{
+    const int64_t b10 = BlackLevelTenths(blackSetting);
+    if (b10 == 1000) {
+        for (int32_t& limit : out.chroma2Limit)
+            limit = INT32_MAX;  // black at 100 IRE: nothing is out of range
+        return;
+    }
+    const int64_t first = IreToCode(firstLimitIre, white, black, b10);
+    const int64_t second = IreToCode(secondLimitIre, white, black, b10);
+    // C^2 > d1^2 or C^2 > d2^2 is C^2 > min(d1^2, d2^2); a chroma square never comes near
+    // INT32_MAX.
+    for (int32_t y = 0; y < 256; ++y) {
+        const int64_t limit = std::min(DistanceSquare(first, y), DistanceSquare(y, second));
+        out.chroma2Limit[y] = int32_t(std::min<int64_t>(limit, INT32_MAX));
+    }
 }

@@ -57,3 +57,11 @@ int32_t IreTenthsToCode(int32_t tenths, int32_t white, int32_t black, int32_t bl
 // never out of range, and neither is any pixel when black sits at 100 IRE (no IRE scale).
 uint8_t IsCompositeOutOfRange(uint8_t red, uint8_t green, uint8_t blue, int32_t firstLimitIre,
                               int32_t secondLimitIre, int32_t white, int32_t black, int32_t blackSetting);
+
+// The same test with its limits worked out once for a whole frame: a colour of luma Y (0..255)
+// and chroma square C^2 = U^2 + V^2 is out of range exactly when C^2 > chroma2Limit[Y].
+struct CompositeRangeLimits {
+    int32_t chroma2Limit[256];
+};
+void PrepareCompositeRange(CompositeRangeLimits& out, int32_t firstLimitIre, int32_t secondLimitIre, int32_t white,
+                           int32_t black, int32_t blackSetting);

@@ -4,15 +4,21 @@
 # frame and as a ratio to a plain copy of the same frame measured in the same process, beside the
 # nearest ffmpeg filter on the same frames (raw BGRA in, -threads 1 -filter_threads 1, -f null
 # out), whose figure is its time less ffmpeg's time for the same input through a null graph.
+# Every size is measured on three sources, one table each: the generated test clip (bars, ramps,
+# flat areas: few distinct colours), the same clip with noise on every channel of every pixel,
+# and a real photograph from Debian's mate-backgrounds package (installed like ffmpeg), panned
+# two pixels a frame.
 # Not part of CI: timings on a shared machine are noise to a test.
 #
-#   scripts/bench.sh [--sizes 1920x1080,720x486] [--repeat N] [--runs N]
+#   scripts/bench.sh [--sizes 1920x1080,720x486] [--sources clip,noisy,photo] [--repeat N] [--runs N]
 #
 # --repeat: renders per median (default 15 at 1920x1080, scaled up for smaller frames);
 # --runs: ffmpeg runs per graph, the best one counts (default 3).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 sizes=1920x1080,720x486
+sources=clip,noisy,photo
+photo=/usr/share/backgrounds/mate/nature/Garden.jpg
 repeat=15
 runs=3
 inside=0
@@ -20,10 +26,12 @@ args=("$@")
 while [ $# -gt 0 ]; do
   case "$1" in
     --sizes) sizes=$2; shift 2 ;;
+    --sources) sources=$2; shift 2 ;;
     --repeat) repeat=$2; shift 2 ;;
     --runs) runs=$2; shift 2 ;;
     --inside) inside=1; shift ;;
-    *) echo "usage: scripts/bench.sh [--sizes WxH[,WxH...]] [--repeat N] [--runs N]" >&2; exit 2 ;;
+    *) echo "usage: scripts/bench.sh [--sizes WxH[,WxH...]] [--sources clip,noisy,photo] [--repeat N] [--runs N]" >&2
+       exit 2 ;;
   esac
 done
 
@@ -34,7 +42,7 @@ bin=$root/build/win32/bin
 data=$bench/peer-data
 
 if [ "$inside" = 0 ]; then
-  "$root/scripts/setup.sh" ffmpeg
+  "$root/scripts/setup.sh" ffmpeg mate-backgrounds
   echo "bench: building (native Release without sanitizers in build/bench, and the win32 build)"
   cmake -S "$root" -B "$bench" -G Ninja -DTW_SANITIZE=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
   cmake --build "$bench" -j "$(nproc)" --target peer_bench twparams >/dev/null
@@ -66,16 +74,35 @@ ffmpeg_best() {
 }
 
 IFS=, read -r -a sizeList <<<"$sizes"
+IFS=, read -r -a sourceList <<<"$sources"
 for size in "${sizeList[@]}"; do
+for source in "${sourceList[@]}"; do
   w=${size%x*}; h=${size#*x}
   pixels=$((w * h))
   n=$(( repeat * 2073600 / pixels )); [ "$n" -ge "$repeat" ] || n=$repeat; [ "$n" -le 200 ] || n=200
   frames=$(( 20 * 2073600 / pixels )); [ "$frames" -ge 20 ] || frames=20; [ "$frames" -le 100 ] || frames=100
-  raw=$data/clip_$size.bgra
-  "$peer" raw "$raw" "$size" "$frames"
+  # The source as peer_bench reads it, and frames 0-2 as BMP files for the stand-in host.
+  case "$source" in
+    clip) sourceArg=clip; about="the generated test clip (frame 1)" ;;
+    noisy) sourceArg=noisy; about="the test clip with noise of -16..15 on every channel of every pixel" ;;
+    photo)
+      picture=$data/photo_source_$size.bgra  # not the frames file below
+      ffmpeg -hide_banner -nostdin -loglevel error -y -i "$photo" \
+        -vf "scale=$((w + 16)):$h:force_original_aspect_ratio=increase,crop=$((w + 16)):$h" \
+        -pix_fmt bgra -f rawvideo "$picture"
+      sourceArg=photo:$picture; about="photograph $(basename "$photo") (Debian package mate-backgrounds), panned" ;;
+    *) echo "bench: unknown source $source" >&2; exit 2 ;;
+  esac
+  raw=$data/${source}_$size.bgra
+  "$peer" raw "$raw" "$size" "$frames" "$sourceArg"
+  bmps=$data/${source}_$size
+  mkdir -p "$bmps"
+  "$peer" bmp "$bmps" "$size" "$sourceArg"
+  inList="$(winepath -w "$bmps/frame_0.bmp"),$(winepath -w "$bmps/frame_1.bmp"),$(winepath -w "$bmps/frame_2.bmp")"
   null=$(ffmpeg_best "$raw" "$size" "")
   echo
-  echo "$size, single-threaded, median ms per frame over $n renders (i686: inside xFilter less the stand-in"
+  echo "$size on $about"
+  echo "single-threaded, median ms per frame over $n renders (i686: inside xFilter less the stand-in"
   echo "host's own FetchFrameCallback and pixel world services); peer: ffmpeg, best of $runs runs over $frames"
   echo "frames, less its null graph ($(awk -v t="$null" -v f="$frames" 'BEGIN { printf "%.2f", t * 1000 / f }') ms/frame)"
   printf '%-20s %-6s %8s %8s %9s %11s %-28s %8s %9s\n' engine build "ours ms" "copy ms" ours/copy target peer "peer ms" ours/peer
@@ -102,12 +129,13 @@ for size in "${sizeList[@]}"; do
       if [ "$haveRecord" = 1 ]; then
         result="not built yet"
         if [ "$build" = native ]; then
-          out=$("$peer" time "$name" "$record" "$size" "$n" || echo failed)
+          out=$("$peer" time "$name" "$record" "$size" "$n" "$sourceArg" || echo failed)
         elif [ "$key" = - ]; then
           out=native-only
         elif [ -n "${files[$key]:-}" ]; then
           out=$(cd "$bin" && wine StandinHost.exe time --plugin "${files[$key]}.prm" \
-                  --params "$(winepath -w "$record")" --size "$size" --repeat "$n" </dev/null | tr -d '\r' || echo failed)
+                  --params "$(winepath -w "$record")" --size "$size" --repeat "$n" \
+                  --in "$inList" </dev/null | tr -d '\r' || echo failed)
         else
           out=not-built
         fi
@@ -143,7 +171,8 @@ for size in "${sizeList[@]}"; do
       if [ "$verdict" = ok ] && [ "$ahead" = ahead ]; then passed=$((passed + 1)); fi
     done
   done < <("$peer" rows)
-  echo "$size: $passed of $measured measured rows at or under their target and ahead of their peer"
+  echo "$size, $source: $passed of $measured measured rows at or under their target and ahead of their peer"
+done
 done
 
 # The video adjustment dialog: one stale repaint of the docked monitor (preview render with

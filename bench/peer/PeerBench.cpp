@@ -6,12 +6,21 @@
 //                                                row, plug-in key, target (times the copy), peer
 //                                                name, ffmpeg graph, record fields (field=value,
 //                                                space-separated, for twparams)
-//   peer_bench raw FILE WxH N                    frames 0..N-1 of the test clip as raw BGRA,
+//   peer_bench raw FILE WxH N [SOURCE]           frames 0..N-1 of the source as raw BGRA,
 //                                                top row first (ffmpeg's rawvideo bgra)
-//   peer_bench time ROW RECORD WxH REPEAT        "ours_ms copy_ms": medians over REPEAT renders
-//                                                of frame 1 of the test clip with the record read
+//   peer_bench bmp DIR WxH [SOURCE]              frames 0..2 of the source as DIR/frame_N.bmp
+//                                                (the stand-in host's --in clip)
+//   peer_bench time ROW RECORD WxH REPEAT [SOURCE]
+//                                                "ours_ms copy_ms": medians over REPEAT renders
+//                                                of frame 1 of the source with the record read
 //                                                from RECORD ("-" for rows without one), each
 //                                                followed by a plain copy of the same frame
+//
+// SOURCE: "clip", the generated test clip (the default: bars, ramps and flat areas, few distinct
+// colours); "noisy", the test clip with sensor-like noise on every channel of every pixel, new in
+// each frame, so that no area repeats a colour; "photo:FILE", a photograph as raw BGRA of
+// (W + 16) x H pixels, top row first (scripts/bench.sh scales and crops it with ffmpeg), whose
+// frame i is the W x H window from column 2i: a slow pan over a real scene.
 //
 // Each engine is reached through one small adapter over its public portable function.
 #include <chrono>
@@ -27,7 +36,9 @@
 #include "standin/core/Frame.h"
 #include "standin/core/StandinHeap.h"
 
+#include "filters/adjust/AdjustEngine.h"
 #include "filters/adjust/AdjustRender.h"
+#include "filters/adjust/CurveTables.h"
 #include "filters/bandwidth/BandwidthInstance.h"
 #include "filters/blur/BlurParams.h"
 #include "filters/dropout/DropoutRecord.h"
@@ -148,6 +159,44 @@ void RenderVectorscopeDocked(BenchClip& clip, const PixelMap&)
 }
 const RenderFn kVectorscope = RenderVectorscopeDocked;
 
+// The adjustment's analysis mode (the settings dialog's preview at every change) with the busy
+// settings: statistics and the zebra and out-of-gamut masks of both frames. No stored record
+// (the row's record is made here), so native only.
+void RenderAdjustPreview(BenchClip& clip, const PixelMap& dst)
+{
+    static const adjust::AdjustParams p = [] {
+        adjust::AdjustParams q;
+        std::memset(&q, 0, sizeof q);
+        adjust::InitParams(q);
+        q.rgb.gamma = 130, q.rgb.kneeLevel = 90, q.rgb.kneeSlope = 50, q.red.gain = 110, q.blue.pedestal = -4;
+        q.luma.blackStretch = 140, q.chroma.gain = 125, q.saturation = 140, q.hue = 150;
+        adjust::BuildCurveTables(q, 255, 0, 0);
+        return q;
+    }();
+    const int32_t w = clip.current.width, h = clip.current.height;
+    const int32_t bytes = int32_t(sizeof(BitmapBuffer)) + BitmapRowBytes(1, w) * h;
+    static std::vector<std::vector<uint8_t>> masks;
+    if (masks.empty())
+        for (int32_t i = 0; i < 4; ++i) {
+            std::vector<uint8_t> m(size_t(bytes), 0);
+            BitmapHeader header{};
+            header.size = 40, header.width = w, header.height = h, header.planes = 1, header.bitCount = 1;
+            std::memcpy(m.data(), &header, sizeof header);
+            masks.push_back(std::move(m));
+        }
+    auto mask = [bytes](std::vector<uint8_t>& m) {
+        return adjust::MaskBuffer{reinterpret_cast<BitmapBuffer*>(m.data()), bytes};
+    };
+    SampleStatistics stats{};
+    uint8_t zebraFound = 0, gamutFound = 0;
+    adjust::AdjustAnalysis a;
+    a.zebraEnable = a.gamutEnable = true;
+    a.zebraDst = mask(masks[0]), a.zebraSrc = mask(masks[1]), a.gamutDst = mask(masks[2]), a.gamutSrc = mask(masks[3]);
+    a.zebraFound = &zebraFound, a.gamutFound = &gamutFound, a.stats = &stats;
+    adjust::AdjustFrame(clip.current, dst, p, &a, 255, 0, 0);
+}
+const RenderFn kAdjustPreview = RenderAdjustPreview;
+
 struct BenchRow {
     const char* name;
     const char* key;      // plug-in key of the catalog (twparams, the stand-in host); "-": no
@@ -174,6 +223,12 @@ const BenchRow kRows[] = {
     {"adjust busy", "adjust", kAdjust, 2.5, "curves", "curves=preset=strong_contrast",
      "rgb.gamma=130 rgb.kneeLevel=90 rgb.kneeSlope=50 red.gain=110 blue.pedestal=-4 luma.blackStretch=140 "
      "chroma.gain=125 saturation=140 hue=150"},
+    // The same settings against a chain that, like them, works on luma and chroma: contrast and
+    // gamma, then saturation and hue.
+    {"adjust busy eq+hue", "adjust", kAdjust, 2.5, "eq+hue", "eq=contrast=1.2:gamma=1.3:saturation=1.4,hue=h=15",
+     "rgb.gamma=130 rgb.kneeLevel=90 rgb.kneeSlope=50 red.gain=110 blue.pedestal=-4 luma.blackStretch=140 "
+     "chroma.gain=125 saturation=140 hue=150"},
+    {"adjust busy preview", "-", kAdjustPreview, 5, "eq+hue", "eq=contrast=1.2:gamma=1.3:saturation=1.4,hue=h=15", ""},
     {"gamut limit", "gamut", kGamut, 4, "limiter", "limiter=min=16:max=235", "maxChromaLevel=100"},
     {"skin detail", "skindetail", kSkinDetail, 15, "avgblur+hsvkey+maskedmerge",
      "[0:v]format=yuva444p,split=3[a][b][c];[b]avgblur=sizeX=2:sizeY=2[bl];"
@@ -210,9 +265,68 @@ const BenchRow kRows[] = {
 int Usage()
 {
     std::fprintf(stderr, "usage: peer_bench rows\n"
-                         "       peer_bench raw FILE WxH N\n"
-                         "       peer_bench time ROW RECORD WxH REPEAT\n");
+                         "       peer_bench raw FILE WxH N [SOURCE]\n"
+                         "       peer_bench bmp DIR WxH [SOURCE]\n"
+                         "       peer_bench time ROW RECORD WxH REPEAT [SOURCE]\n"
+                         "SOURCE: clip (default), noisy or photo:FILE\n");
     return 2;
+}
+
+// Where the frames come from (SOURCE above).
+struct FrameSource {
+    enum Kind { kClip, kNoisy, kPhoto } kind = kClip;
+    std::vector<uint32_t> photo;  // (width + kPhotoPan) x height, top row first
+};
+constexpr int32_t kPhotoPan = 16;
+
+bool ReadSource(const char* text, int32_t width, int32_t height, FrameSource& source)
+{
+    const std::string s = text;
+    if (s == "clip" || s == "noisy") {
+        source.kind = s == "clip" ? FrameSource::kClip : FrameSource::kNoisy;
+        return true;
+    }
+    if (s.compare(0, 6, "photo:") != 0)
+        return false;
+    std::ifstream in(s.substr(6), std::ios::binary);
+    source.kind = FrameSource::kPhoto;
+    source.photo.resize(size_t(width + kPhotoPan) * size_t(height));
+    if (!in.read(reinterpret_cast<char*>(source.photo.data()), std::streamsize(source.photo.size() * 4))) {
+        std::fprintf(stderr, "peer_bench: %s is not a %dx%d BGRA picture\n", s.c_str() + 6, int(width + kPhotoPan),
+                     int(height));
+        return false;
+    }
+    return true;
+}
+
+// Frame `index` of the source.
+Frame MakeSourceFrame(const FrameSource& source, int32_t width, int32_t height, int32_t index)
+{
+    if (source.kind == FrameSource::kPhoto) {
+        Frame f(width, height);
+        const int32_t x0 = (2 * index) % kPhotoPan;
+        for (int32_t y = 0; y < height; ++y)
+            for (int32_t x = 0; x < width; ++x)
+                f.At(x, y) = source.photo[size_t(y) * size_t(width + kPhotoPan) + size_t(x0 + x)] | 0xFF000000u;
+        return f;
+    }
+    Frame f = MakeTestFrame(width, height, index);
+    if (source.kind == FrameSource::kNoisy) {
+        // Noise of -16..15 on each channel from a hash of the position and the frame.
+        for (int32_t y = 0; y < height; ++y)
+            for (int32_t x = 0; x < width; ++x) {
+                uint32_t h = uint32_t(x) * 0x9E3779B1u ^ uint32_t(y) * 0x85EBCA77u ^ uint32_t(index) * 0xC2B2AE3Du;
+                h ^= h >> 15, h *= 0x2C1B3C6Du, h ^= h >> 12;
+                const uint32_t p = f.At(x, y);
+                uint32_t out = p & 0xFF000000u;
+                for (int32_t shift = 0; shift < 24; shift += 8) {
+                    const int32_t c = int32_t((p >> shift) & 0xFF) + int32_t((h >> shift) & 31) - 16;
+                    out |= uint32_t(c < 0 ? 0 : c > 255 ? 255 : c) << shift;
+                }
+                f.At(x, y) = out;
+            }
+    }
+    return f;
 }
 
 bool ParseSize(const char* s, int32_t& width, int32_t& height)
@@ -240,11 +354,11 @@ int PrintRows()
     return 0;
 }
 
-int WriteRaw(const char* path, int32_t width, int32_t height, long frames)
+int WriteRaw(const char* path, int32_t width, int32_t height, long frames, const FrameSource& source)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     for (long i = 0; i < frames && out; ++i) {
-        const Frame f = MakeTestFrame(width, height, int32_t(i));
+        const Frame f = MakeSourceFrame(source, width, height, int32_t(i));
         const PixelMap m = f.View();
         for (int32_t y = 0; y < height && out; ++y)
             out.write(reinterpret_cast<const char*>(m.Row(y)), std::streamsize(width) * 4);
@@ -256,7 +370,20 @@ int WriteRaw(const char* path, int32_t width, int32_t height, long frames)
     return 0;
 }
 
-int TimeRow(const BenchRow& row, const char* recordPath, int32_t width, int32_t height, long repeat)
+int WriteBmps(const std::string& dir, int32_t width, int32_t height, const FrameSource& source)
+{
+    for (int32_t i = 0; i < 3; ++i) {
+        std::string error;
+        if (!WriteBmp(dir + "/frame_" + std::to_string(i) + ".bmp", MakeSourceFrame(source, width, height, i), error)) {
+            std::fprintf(stderr, "peer_bench: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int TimeRow(const BenchRow& row, const char* recordPath, int32_t width, int32_t height, long repeat,
+            const FrameSource& source)
 {
     std::vector<uint8_t> record(1, 0);
     if (std::string(recordPath) != "-") {
@@ -279,8 +406,8 @@ int TimeRow(const BenchRow& row, const char* recordPath, int32_t width, int32_t 
         }
         std::memcpy(*clip.params, record.data(), record.size());
     }
-    const Frame previous = MakeTestFrame(width, height, 0), current = MakeTestFrame(width, height, 1),
-                next = MakeTestFrame(width, height, 2);
+    const Frame previous = MakeSourceFrame(source, width, height, 0),
+                current = MakeSourceFrame(source, width, height, 1), next = MakeSourceFrame(source, width, height, 2);
     clip.previous = previous.View();
     clip.current = current.View();
     clip.next = next.View();
@@ -310,14 +437,20 @@ int main(int argc, char** argv)
     const std::string command = argc > 1 ? argv[1] : "";
     int32_t width = 0, height = 0;
     long count = 0;
+    FrameSource source;
     if (command == "rows" && argc == 2)
         return PrintRows();
-    if (command == "raw" && argc == 5 && ParseSize(argv[3], width, height) && ParseCount(argv[4], count))
-        return WriteRaw(argv[2], width, height, count);
-    if (command == "time" && argc == 6 && ParseSize(argv[4], width, height) && ParseCount(argv[5], count)) {
+    if (command == "raw" && (argc == 5 || argc == 6) && ParseSize(argv[3], width, height) &&
+        ParseCount(argv[4], count) && (argc == 5 || ReadSource(argv[5], width, height, source)))
+        return WriteRaw(argv[2], width, height, count, source);
+    if (command == "bmp" && (argc == 4 || argc == 5) && ParseSize(argv[3], width, height) &&
+        (argc == 4 || ReadSource(argv[4], width, height, source)))
+        return WriteBmps(argv[2], width, height, source);
+    if (command == "time" && (argc == 6 || argc == 7) && ParseSize(argv[4], width, height) &&
+        ParseCount(argv[5], count) && (argc == 6 || ReadSource(argv[6], width, height, source))) {
         for (const BenchRow& r : kRows)
             if (r.name == std::string(argv[2]))
-                return TimeRow(r, argv[3], width, height, count);
+                return TimeRow(r, argv[3], width, height, count, source);
         std::fprintf(stderr, "peer_bench: no row %s\n", argv[2]);
         return 2;
     }

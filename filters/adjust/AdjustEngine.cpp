@@ -3,11 +3,17 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <new>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if TW_VECTOR_AVX2
+#include <immintrin.h>
+#endif
 
 #include "filters/adjust/CurveTables.h"
+#include "filters/shared/VectorCode.h"
+#include "host/FixedTerm.h"
 #include "host/ColorTables.h"
 #include "host/VideoLevels.h"
 
@@ -75,10 +81,11 @@ struct Prepared {
     const int16_t* cs16 = cs16Store + 256;
     // Hoisted lookups of the fast loops: rgb[red[i]] and the like.
     uint8_t rgbOfRed[256], rgbOfGreen[256], rgbOfBlue[256];
-    // The luma and chroma sums packed per channel (through the channel curves): bits 0-20 the
-    // luma weight, 21-41 the U term + 256, 42-62 the V term + 256, so that one addition of three
-    // entries gives Y, U + 768 and V + 768 without carries between the lanes.
-    uint64_t yuvOfRed[256], yuvOfGreen[256], yuvOfBlue[256];
+    // The luma and chroma sums packed per channel (through the channel curves): bits 0-9 the luma
+    // weight, 10-19 the U term + 128, 20-29 the V term + 160, so that one addition of three
+    // entries gives Y, U + 384 and V + 480 without carries between the fields (each term + its
+    // offset is 0..317 and the sums stay below 1024).
+    uint32_t yuvOfRed[256], yuvOfGreen[256], yuvOfBlue[256];
     // The U and V terms of an adjusted colour for the rotation: bits 0-15 U term + 256, 16-31
     // V term + 256.
     uint32_t uvOfRed[256], uvOfGreen[256], uvOfBlue[256];
@@ -143,9 +150,7 @@ Prepared::Prepared(const AdjustParams& p, bool colourSteps)
         rgbOfBlue[i] = rgb[curve[kCurveBlue][i]];
     }
     const ColorTerms& c = ct;
-    auto yuv = [](int32_t y, int32_t u, int32_t v) {
-        return uint64_t(y) | uint64_t(u + 256) << 21 | uint64_t(v + 256) << 42;
-    };
+    auto yuv = [](int32_t y, int32_t u, int32_t v) { return uint32_t(y) | uint32_t(u + 128) << 10 | uint32_t(v + 160) << 20; };
     auto uv = [](int32_t u, int32_t v) { return uint32_t(u + 256) | uint32_t(v + 256) << 16; };
     for (int32_t i = 0; i < 256; ++i) {
         const int32_t r1 = rgbOfRed[i], g1 = rgbOfGreen[i], b1 = rgbOfBlue[i];
@@ -221,13 +226,13 @@ template <int32_t Steps>
 inline uint32_t AdjustPixelFast(const Prepared& t, uint32_t s, int32_t& y1)
 {
     const int32_t r = (s >> 16) & 0xFF, g = (s >> 8) & 0xFF, b = s & 0xFF;
-    const uint64_t sum = t.yuvOfRed[r] + t.yuvOfGreen[g] + t.yuvOfBlue[b];
-    const int32_t yy = t.curve[kCurveLuma][sum & 0x1FFFFF];
+    const uint32_t sum = t.yuvOfRed[r] + t.yuvOfGreen[g] + t.yuvOfBlue[b];
+    const int32_t yy = t.curve[kCurveLuma][sum & 0x3FF];
     y1 = yy;
     // Channel offsets from the luma: the colour is (yy + dr, yy + dg, yy + db) before its clamp.
     int32_t dr, dg, db;
     if (Steps & kStepRebuild) {
-        const int32_t u = int32_t((sum >> 21) & 0x1FFFFF) - 768, v = int32_t(sum >> 42) - 768;
+        const int32_t u = int32_t((sum >> 10) & 0x3FF) - 384, v = int32_t(sum >> 20) - 480;
         const Prepared::TermPair tu = (Steps & kStepChroma) ? t.curvedU[u] : t.plainU[u];
         const Prepared::TermPair tv = (Steps & kStepChroma) ? t.curvedV[v] : t.plainV[v];
         dr = tv.first, dg = tu.first + tv.second, db = tu.second;
@@ -314,9 +319,9 @@ template <int32_t Steps>
 void AdjustBlock(const Prepared& t, const uint32_t* s, uint32_t* d, int32_t n, uint8_t* luma)
 {
     BlockLanes L;
-    const uint64_t* yuvOfRed = t.yuvOfRed;
-    const uint64_t* yuvOfGreen = t.yuvOfGreen;
-    const uint64_t* yuvOfBlue = t.yuvOfBlue;
+    const uint32_t* yuvOfRed = t.yuvOfRed;
+    const uint32_t* yuvOfGreen = t.yuvOfGreen;
+    const uint32_t* yuvOfBlue = t.yuvOfBlue;
     const uint8_t* lumaCurve = t.curve[kCurveLuma];
     // The block rounded up to whole groups of eight; the lanes past n hold zeros, which every
     // step reads as a valid colour, and are never stored.
@@ -330,13 +335,13 @@ void AdjustBlock(const Prepared& t, const uint32_t* s, uint32_t* d, int32_t n, u
         for (int32_t i = 0; i < n; ++i) {
             const uint32_t p = s[i];
             const int32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-            const uint64_t sum = yuvOfRed[r] + yuvOfGreen[g] + yuvOfBlue[b];
-            const int32_t yy = lumaCurve[sum & 0x1FFFFF];
+            const uint32_t sum = yuvOfRed[r] + yuvOfGreen[g] + yuvOfBlue[b];
+            const int32_t yy = lumaCurve[sum & 0x3FF];
             L.yy[i] = int16_t(yy);
             if (luma != nullptr)
                 luma[i] = uint8_t(yy);
             if (Steps & kStepRebuild) {
-                const int32_t u = int32_t((sum >> 21) & 0x1FFFFF) - 768, v = int32_t(sum >> 42) - 768;
+                const int32_t u = int32_t((sum >> 10) & 0x3FF) - 384, v = int32_t(sum >> 20) - 480;
                 const Prepared::TermPair tu = tabU[u], tv = tabV[v];
                 L.a[i] = tv.first, L.b[i] = int16_t(tu.first + tv.second), L.c[i] = tu.second;
             } else {
@@ -494,16 +499,19 @@ int32_t AdjustSpan(const Prepared& t, const uint32_t* s, uint32_t* d, int32_t n,
 
 typedef int32_t (*SpanKernel)(const Prepared&, const uint32_t*, uint32_t*, int32_t, ColourCache&, bool, uint8_t*);
 
-// Whether the next span goes through the cache: not while most pixels miss it (noise, dense
-// gradients), where the lookups only add to the work; tried again every 16 spans.
+// Whether the next span goes through the cache: not while more than one pixel in `missShare`
+// misses it (noise, dense gradients, photographs), where the lookups only add to the work; tried
+// again every 16 spans. A miss costs the scalar steps, which the block loop takes about twice
+// as long for as a hit, the AVX2 loop about three times.
 struct CachePolicy {
+    int32_t missShare = 2;
     bool cached = true;
     int32_t uncachedSpans = 0;
 
     void Update(int32_t misses, int32_t n)
     {
         if (cached) {
-            cached = misses * 2 <= n;
+            cached = misses * missShare <= n;
             uncachedSpans = 0;
         } else if (++uncachedSpans == 16) {
             cached = true;
@@ -513,13 +521,17 @@ struct CachePolicy {
 
 // The cached, fused kernel with the record's steps fixed at compile time; with the per-pixel
 // luma for the analysis mode.
+// Which pixel steps a prepared call runs (the kStep bits).
+int32_t StepsOf(const Prepared& t)
+{
+    return (t.lumaIdentity && t.chromaIdentity ? 0 : kStepRebuild) | (t.chromaIdentity ? 0 : kStepChroma) |
+           (t.rotate ? kStepRotate : 0) | (t.saturate ? kStepSaturate : 0);
+}
+
 template <bool Luma>
 SpanKernel PickSpanKernel(const Prepared& t)
 {
-    const int32_t steps = (t.lumaIdentity && t.chromaIdentity ? 0 : kStepRebuild) |
-                          (t.chromaIdentity ? 0 : kStepChroma) | (t.rotate ? kStepRotate : 0) |
-                          (t.saturate ? kStepSaturate : 0);
-    switch (steps) {
+    switch (StepsOf(t)) {
     case 0: return AdjustSpan<0, Luma>;
     case 1: return AdjustSpan<1, Luma>;
     case 3: return AdjustSpan<3, Luma>;
@@ -534,6 +546,364 @@ SpanKernel PickSpanKernel(const Prepared& t)
     default: return AdjustSpan<15, Luma>;  // 15; the chroma curve never comes without the rebuild
     }
 }
+
+// Fixed-point forms of the colour tables (host/FixedTerm.h), fitted once and checked against
+// every entry: the luma weights and chroma terms over 0..255, the YUV-to-RGB terms over the
+// magnitude 0..255 (those rows are odd, I[-c] = -I[c], so a term and the sign give every entry).
+// `usable` false when a row has no such form; the vector loops are then not used.
+struct ColorFits {
+    FixedTerm lt[3], t[6], i[4];
+    bool usable = true;
+};
+
+const ColorFits& Fits()
+{
+    static const ColorFits fits = [] {
+        ColorFits f;
+        const ColorTerms ct;
+        int32_t row[256];
+        auto fit = [&f, &row]() {
+            const FixedTerm term = FindFixedTerm(row, 0, 256);
+            f.usable = f.usable && term.shift != 0;
+            return term;
+        };
+        for (int32_t k = 0; k < 3; ++k) {
+            for (int32_t v = 0; v < 256; ++v)
+                row[v] = ct.lt[k * 256 + v];
+            f.lt[k] = fit();
+        }
+        const uint8_t* const terms[6] = {ct.t0, ct.t1, ct.t2, ct.t3, ct.t4, ct.t5};
+        for (int32_t k = 0; k < 6; ++k) {
+            for (int32_t v = 0; v < 256; ++v)
+                row[v] = terms[k][v];
+            f.t[k] = fit();
+        }
+        const int16_t* const inverse[4] = {ct.i0, ct.i1, ct.i2, ct.i3};
+        for (int32_t k = 0; k < 4; ++k) {
+            for (int32_t c = 0; c < 256; ++c) {
+                row[c] = inverse[k][c];
+                f.usable = f.usable && inverse[k][-c] == -inverse[k][c];
+            }
+            f.i[k] = fit();
+        }
+        return f;
+    }();
+    return fits;
+}
+
+// What the vector loops read besides Prepared, made for one call.
+struct VectorTables {
+    // The luma curve and the saturation's luma term of each luma sum: Y1 in bits 0-15,
+    // satMix[256 + Y1] (int16) in bits 16-31.
+    int32_t lumaMix[256];
+    // The channel curves as int32 (the steps without the rebuild).
+    int32_t rgbOfRed[256], rgbOfGreen[256], rgbOfBlue[256];
+    // satMix of a channel as a fixed-point term when one reproduces satMix[0..255].
+    FixedTerm sat{0, 0, 0};
+    bool satFits = false;
+    // The rotation's products Cs8, Sn8 (over |U| <= 111) and Sn16, Cs16 (over |V| <= 157) as
+    // terms of the magnitude with a sign (each row odd, its entries of one sign) when all four
+    // have that form.
+    FixedTerm rotation[4] = {};
+    int32_t rotationSign[4] = {1, 1, 1, 1};
+    bool rotationFits = false;
+
+    explicit VectorTables(const Prepared& t)
+    {
+        for (int32_t i = 0; i < 256; ++i) {
+            const int32_t yy = t.curve[kCurveLuma][i];
+            lumaMix[i] = yy | int32_t(uint32_t(uint16_t(t.satMix[256 + yy])) << 16);
+            rgbOfRed[i] = t.rgbOfRed[i], rgbOfGreen[i] = t.rgbOfGreen[i], rgbOfBlue[i] = t.rgbOfBlue[i];
+        }
+        if (t.saturate) {
+            sat = FindFixedTerm(t.satMix, 0, 256);
+            satFits = sat.shift != 0;
+        }
+        if (t.rotate) {
+            const int8_t* const small[2] = {t.cs8, t.sn8};
+            const int16_t* const large[2] = {t.sn16, t.cs16};
+            rotationFits = true;
+            for (int32_t k = 0; k < 4; ++k) {
+                const int32_t last = k < 2 ? 111 : 157;
+                int32_t row[158];
+                auto entry = [&](int32_t m) { return k < 2 ? int32_t(small[k][m]) : int32_t(large[k - 2][m]); };
+                rotationSign[k] = entry(last) < 0 ? -1 : 1;
+                for (int32_t m = 0; m <= last; ++m) {
+                    row[m] = entry(m) * rotationSign[k];
+                    rotationFits = rotationFits && row[m] >= 0 && entry(-m) == -entry(m);
+                }
+                rotation[k] = FindFixedTerm(row, 0, last + 1);
+                rotationFits = rotationFits && rotation[k].shift != 0;
+            }
+        }
+    }
+};
+
+#if TW_VECTOR_AVX2
+#pragma GCC push_options
+#pragma GCC target("avx2")
+
+// A fixed term in every lane: (multiplier, addend) pairs and the shift.
+struct Term256 {
+    __m256i factor;
+    __m128i shift;
+
+    Term256() = default;
+    explicit Term256(const FixedTerm& f)
+        : factor(_mm256_set1_epi32(int32_t(uint16_t(f.multiplier)) | int32_t(uint32_t(uint16_t(f.addend)) << 16))),
+          shift(_mm_cvtsi32_si128(f.shift))
+    {
+    }
+    // The term of lanes x = 0..32767.
+    __m256i Of(__m256i x) const
+    {
+        const __m256i pairs = _mm256_or_si256(x, _mm256_set1_epi32(0x10000));
+        return _mm256_sra_epi32(_mm256_madd_epi16(pairs, factor), shift);
+    }
+    // An odd row's entry for lanes c = -255..255: the term of |c| with the sign of c.
+    __m256i OfSigned(__m256i c) const { return _mm256_sign_epi32(Of(_mm256_abs_epi32(c)), c); }
+};
+
+struct Terms256 {
+    Term256 lt[3], t[6], i[4], sat, rotation[4];
+    __m256i rotationSign[4];
+
+    Terms256(const ColorFits& f, const VectorTables& v)
+    {
+        for (int32_t k = 0; k < 3; ++k)
+            lt[k] = Term256(f.lt[k]);
+        for (int32_t k = 0; k < 6; ++k)
+            t[k] = Term256(f.t[k]);
+        for (int32_t k = 0; k < 4; ++k) {
+            i[k] = Term256(f.i[k]);
+            rotation[k] = Term256(v.rotation[k]);
+            rotationSign[k] = _mm256_set1_epi32(v.rotationSign[k]);
+        }
+        sat = Term256(v.sat);
+    }
+    // Rotation product k of lanes c (|c| within its row).
+    __m256i Rotation(int32_t k, __m256i c) const
+    {
+        return _mm256_sign_epi32(rotation[k].OfSigned(c), rotationSign[k]);
+    }
+};
+
+inline __m256i Gather(const int32_t* table, __m256i index) { return _mm256_i32gather_epi32(table, index, 4); }
+inline __m256i Clamp255x8(__m256i v)
+{
+    return _mm256_min_epi32(_mm256_max_epi32(v, _mm256_setzero_si256()), _mm256_set1_epi32(255));
+}
+// The two int16 halves of TermPair lanes, sign-extended.
+inline __m256i FirstOf(__m256i pair) { return _mm256_srai_epi32(_mm256_slli_epi32(pair, 16), 16); }
+inline __m256i SecondOf(__m256i pair) { return _mm256_srai_epi32(pair, 16); }
+
+// AdjustPixelFast for eight pixels at a time, from x = 0 while eight are left; returns where it
+// stopped. Gathers read the tables that carry the record's curves; the colour tables' terms are
+// fixed-point arithmetic. A group equal to the one before it takes that group's results.
+template <int32_t Steps, bool Luma>
+int32_t AdjustRowAvx2(const Prepared& t, const VectorTables& v, const Terms256& k, const uint32_t* s, uint32_t* d,
+                      int32_t n, uint8_t* luma)
+{
+    const __m256i byte = _mm256_set1_epi32(0xFF), tenBits = _mm256_set1_epi32(0x3FF);
+    const int32_t* yuvOfRed = reinterpret_cast<const int32_t*>(t.yuvOfRed);
+    const int32_t* yuvOfGreen = reinterpret_cast<const int32_t*>(t.yuvOfGreen);
+    const int32_t* yuvOfBlue = reinterpret_cast<const int32_t*>(t.yuvOfBlue);
+    const int32_t* tabU = reinterpret_cast<const int32_t*>((Steps & kStepChroma) ? t.curvedUStore : t.plainUStore);
+    const __m256i offsetU = _mm256_set1_epi32((Steps & kStepChroma) ? 128 - 384 : 256 - 384);
+    const int32_t* tabV = reinterpret_cast<const int32_t*>((Steps & kStepChroma) ? t.curvedVStore : t.plainVStore);
+    const int32_t* rotU = reinterpret_cast<const int32_t*>(t.rotUStore);
+    const int32_t* rotV = reinterpret_cast<const int32_t*>(t.rotVStore);
+    if (n < 8)
+        return 0;
+    __m256i before = _mm256_set1_epi32(int32_t(~s[0])), result = _mm256_setzero_si256(), lumaBefore = result;
+    int32_t x = 0;
+    for (; x + 8 <= n; x += 8) {
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x));
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(p, before)) != -1) {
+            before = p;
+            const __m256i r = _mm256_and_si256(_mm256_srli_epi32(p, 16), byte);
+            const __m256i g = _mm256_and_si256(_mm256_srli_epi32(p, 8), byte);
+            const __m256i b = _mm256_and_si256(p, byte);
+            const __m256i sum =
+                _mm256_add_epi32(_mm256_add_epi32(Gather(yuvOfRed, r), Gather(yuvOfGreen, g)), Gather(yuvOfBlue, b));
+            const __m256i mix = Gather(v.lumaMix, _mm256_and_si256(sum, tenBits));
+            const __m256i yy = _mm256_and_si256(mix, _mm256_set1_epi32(0xFFFF));
+            __m256i dr, dg, db;
+            if (Steps & kStepRebuild) {
+                const __m256i u = _mm256_and_si256(_mm256_srli_epi32(sum, 10), tenBits);
+                const __m256i vv = _mm256_srli_epi32(sum, 20);
+                const __m256i tu = Gather(tabU, _mm256_add_epi32(u, offsetU));
+                const __m256i tv = Gather(tabV, _mm256_sub_epi32(vv, _mm256_set1_epi32(480 - 256)));
+                dr = FirstOf(tv), dg = _mm256_add_epi32(FirstOf(tu), SecondOf(tv)), db = SecondOf(tu);
+            } else {
+                dr = _mm256_sub_epi32(Gather(v.rgbOfRed, r), yy);
+                dg = _mm256_sub_epi32(Gather(v.rgbOfGreen, g), yy);
+                db = _mm256_sub_epi32(Gather(v.rgbOfBlue, b), yy);
+            }
+            if (Steps & kStepRotate) {
+                const __m256i r2 = Clamp255x8(_mm256_add_epi32(yy, dr));
+                const __m256i g2 = Clamp255x8(_mm256_add_epi32(yy, dg));
+                const __m256i b2 = Clamp255x8(_mm256_add_epi32(yy, db));
+                const __m256i u = _mm256_sub_epi32(_mm256_sub_epi32(k.t[2].Of(b2), k.t[0].Of(r2)), k.t[1].Of(g2));
+                const __m256i vv = _mm256_sub_epi32(_mm256_sub_epi32(k.t[3].Of(r2), k.t[4].Of(g2)), k.t[5].Of(b2));
+                __m256i ur, vr;
+                if (v.rotationFits) {
+                    // U' = Cs8[U] - Sn16[V], V' = Sn8[U] + Cs16[V].
+                    ur = _mm256_sub_epi32(k.Rotation(0, u), k.Rotation(2, vv));
+                    vr = _mm256_add_epi32(k.Rotation(1, u), k.Rotation(3, vv));
+                } else {
+                    const __m256i pu = Gather(rotU, _mm256_add_epi32(u, _mm256_set1_epi32(128)));
+                    const __m256i pv = Gather(rotV, _mm256_add_epi32(vv, _mm256_set1_epi32(256)));
+                    ur = _mm256_add_epi32(FirstOf(pu), FirstOf(pv));
+                    vr = _mm256_add_epi32(SecondOf(pu), SecondOf(pv));
+                }
+                dr = k.i[0].OfSigned(vr);
+                dg = _mm256_add_epi32(k.i[1].OfSigned(ur), k.i[2].OfSigned(vr));
+                db = k.i[3].OfSigned(ur);
+            }
+            __m256i r4, g4, b4;
+            if (Steps & kStepSaturate) {
+                const __m256i m = _mm256_srai_epi32(mix, 16);
+                const __m256i r3 = Clamp255x8(_mm256_add_epi32(yy, dr));
+                const __m256i g3 = Clamp255x8(_mm256_add_epi32(yy, dg));
+                const __m256i b3 = Clamp255x8(_mm256_add_epi32(yy, db));
+                if (v.satFits) {
+                    r4 = k.sat.Of(r3), g4 = k.sat.Of(g3), b4 = k.sat.Of(b3);
+                } else {
+                    r4 = Gather(t.satMix, r3), g4 = Gather(t.satMix, g3), b4 = Gather(t.satMix, b3);
+                }
+                r4 = Clamp255x8(_mm256_add_epi32(m, r4));
+                g4 = Clamp255x8(_mm256_add_epi32(m, g4));
+                b4 = Clamp255x8(_mm256_add_epi32(m, b4));
+            } else {
+                r4 = Clamp255x8(_mm256_add_epi32(yy, dr));
+                g4 = Clamp255x8(_mm256_add_epi32(yy, dg));
+                b4 = Clamp255x8(_mm256_add_epi32(yy, db));
+            }
+            result = _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(r4, 16), _mm256_slli_epi32(g4, 8)), b4);
+            result = _mm256_or_si256(result, _mm256_and_si256(p, _mm256_set1_epi32(int32_t(0xFF000000u))));
+            if (Luma) {
+                const __m256i bytes = _mm256_packus_epi16(_mm256_packus_epi32(yy, yy), _mm256_setzero_si256());
+                lumaBefore = bytes;
+            }
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), result);
+        if (Luma) {
+            const int32_t low = _mm_cvtsi128_si32(_mm256_castsi256_si128(lumaBefore));
+            const int32_t high = _mm_cvtsi128_si32(_mm256_extracti128_si256(lumaBefore, 1));
+            std::memcpy(luma + x, &low, 4);
+            std::memcpy(luma + x + 4, &high, 4);
+        }
+    }
+    return x;
+}
+
+#pragma GCC pop_options
+#endif
+
+
+#if TW_VECTOR_AVX2
+typedef int32_t (*RowKernelAvx2)(const Prepared&, const VectorTables&, const Terms256&, const uint32_t*, uint32_t*,
+                                 int32_t, uint8_t*);
+
+template <bool Luma>
+RowKernelAvx2 PickRowKernelAvx2(int32_t steps)
+{
+    switch (steps) {
+    case 0: return AdjustRowAvx2<0, Luma>;
+    case 1: return AdjustRowAvx2<1, Luma>;
+    case 3: return AdjustRowAvx2<3, Luma>;
+    case 4: return AdjustRowAvx2<4, Luma>;
+    case 5: return AdjustRowAvx2<5, Luma>;
+    case 7: return AdjustRowAvx2<7, Luma>;
+    case 8: return AdjustRowAvx2<8, Luma>;
+    case 9: return AdjustRowAvx2<9, Luma>;
+    case 11: return AdjustRowAvx2<11, Luma>;
+    case 12: return AdjustRowAvx2<12, Luma>;
+    case 13: return AdjustRowAvx2<13, Luma>;
+    default: return AdjustRowAvx2<15, Luma>;
+    }
+}
+#endif
+
+// The pixel steps over whole rows with the chosen code: the plain loop (AdjustPixel, one pixel
+// at a time); SSE2, the fused block steps; AVX2, eight pixels at a time. Both vector codes go
+// through the cache of recent colours while most pixels hit it, and try it again now and then
+// when they do not. With `luma` (the analysis mode) each pixel's Y1 is kept too.
+class RowAdjuster {
+public:
+    RowAdjuster(const Prepared& t, VectorCode code, bool luma)
+        : t_(t), code_(ResolveVectorCode(code)), luma_(luma), span_(luma ? PickSpanKernel<true>(t) : PickSpanKernel<false>(t))
+    {
+#if TW_VECTOR_AVX2
+        if (code_ == VectorCode::kAvx2 && Fits().usable) {
+            vector_ = new (vectorStore_) VectorTables(t);
+            terms_ = new (termsStore_) Terms256(Fits(), *vector_);
+            avx2_ = luma ? PickRowKernelAvx2<true>(StepsOf(t)) : PickRowKernelAvx2<false>(StepsOf(t));
+            policy_.missShare = 3;
+        }
+#endif
+        if (code_ == VectorCode::kAvx2 && avx2_ == nullptr)
+            code_ = VectorCodeAvailable(VectorCode::kSse2) ? VectorCode::kSse2 : VectorCode::kPlainLoop;
+    }
+    RowAdjuster(const RowAdjuster&) = delete;
+    RowAdjuster& operator=(const RowAdjuster&) = delete;
+
+#if TW_VECTOR_AVX2
+    // The fixed-point terms when the rows go through AVX2, else null.
+    const Terms256* Avx2Terms() const { return avx2_ != nullptr ? terms_ : nullptr; }
+#endif
+
+    void Row(const uint32_t* s, uint32_t* d, int32_t n, uint8_t* luma)
+    {
+        if (code_ == VectorCode::kPlainLoop) {
+            PlainSpan(s, d, n, luma);
+            return;
+        }
+        // Span by span, through the cache while it hits (flat graphics); AVX2 otherwise.
+        for (int32_t x = 0; x < n; x += kSpan) {
+            const int32_t m = n - x < kSpan ? n - x : kSpan;
+            uint8_t* spanLuma = luma_ ? luma + x : nullptr;
+            if (avx2_ == nullptr || policy_.cached) {
+                policy_.Update(span_(t_, s + x, d + x, m, cache_, policy_.cached, spanLuma), m);
+                continue;
+            }
+#if TW_VECTOR_AVX2
+            const int32_t done = avx2_(t_, *vector_, *terms_, s + x, d + x, m, spanLuma);
+            PlainSpan(s + x + done, d + x + done, m - done, luma_ ? spanLuma + done : nullptr);
+#endif
+            policy_.Update(m, m);
+        }
+    }
+
+private:
+    void PlainSpan(const uint32_t* s, uint32_t* d, int32_t n, uint8_t* luma) const
+    {
+        int32_t y1;
+        for (int32_t x = 0; x < n; ++x) {
+            d[x] = AdjustPixel(t_, s[x], y1);
+            if (luma_)
+                luma[x] = uint8_t(y1);
+        }
+    }
+
+    static constexpr int32_t kSpan = 1024;
+    const Prepared& t_;
+    VectorCode code_;
+    bool luma_;
+    SpanKernel span_;
+    ColourCache cache_;
+    CachePolicy policy_;
+#if TW_VECTOR_AVX2
+    alignas(32) unsigned char vectorStore_[sizeof(VectorTables)];
+    alignas(32) unsigned char termsStore_[sizeof(Terms256)];
+    const VectorTables* vector_ = nullptr;
+    const Terms256* terms_ = nullptr;
+    RowKernelAvx2 avx2_ = nullptr;
+#else
+    void* avx2_ = nullptr;
+#endif
+};
 
 bool ChannelCurvesAreIdentity(const Prepared& t)
 {
@@ -600,7 +970,125 @@ struct MaskPair {
     void Mark(uint8_t* rowsStart, int32_t x, int32_t y) const { rowsStart[y * rowBytes + x / 8] |= MaskBit(x); }
 };
 
-void AnalyseFrame(const Prepared& t, const PixelMap& src, const PixelMap& dst, int32_t w, int32_t h,
+// The analysis of one span: running figures of the result (R4, G4, B4, Y1) and the rows of the
+// masks for the span's picture row (null when that mask is not marked).
+struct Tally {
+    int32_t lo[4] = {256, 256, 256, 256}, hi[4] = {-1, -1, -1, -1};
+    uint64_t sum[4] = {0, 0, 0, 0};
+};
+struct SpanMarks {
+    uint8_t* zebraDst = nullptr;
+    uint8_t* zebraSrc = nullptr;
+    uint8_t* gamutDst = nullptr;
+    uint8_t* gamutSrc = nullptr;
+    int32_t zebraType = 1;
+    int32_t threshold = 0;
+    const int32_t* chroma2Limit = nullptr;
+    bool zebraHit = false, gamutHit = false;
+};
+
+#if TW_VECTOR_AVX2
+#pragma GCC push_options
+#pragma GCC target("avx2")
+
+// Mask bit order: the first pixel of eight is the byte's top bit.
+inline uint8_t MaskByteOfLanes(__m256i hits)
+{
+    static const struct Reversed {
+        uint8_t of[256];
+        Reversed()
+        {
+            for (int32_t i = 0; i < 256; ++i) {
+                int32_t r = 0;
+                for (int32_t bit = 0; bit < 8; ++bit)
+                    r |= ((i >> bit) & 1) << (7 - bit);
+                of[i] = uint8_t(r);
+            }
+        }
+    } reversed;
+    return reversed.of[_mm256_movemask_ps(_mm256_castsi256_ps(hits))];
+}
+
+// The analysis steps for eight pixels at a time of a span whose first pixel is column x0 (a
+// multiple of eight) while eight are left; returns where it stopped.
+int32_t AnalyseSpanAvx2(const Terms256& k, const uint32_t* s, const uint32_t* d, const uint8_t* luma, int32_t n,
+                        int32_t x0, Tally& tally, SpanMarks& marks)
+{
+    const __m256i byte = _mm256_set1_epi32(0xFF);
+    __m256i lo[4], hi[4], sum[4];
+    for (int32_t c = 0; c < 4; ++c)
+        lo[c] = _mm256_set1_epi32(256), hi[c] = _mm256_set1_epi32(-1), sum[c] = _mm256_setzero_si256();
+    const __m256i threshold = _mm256_set1_epi32(marks.threshold);
+    __m256i zebraAny = _mm256_setzero_si256(), gamutAny = _mm256_setzero_si256();
+    auto atLeast = [&threshold](__m256i v) {  // v >= threshold, as not (threshold > v)
+        return _mm256_xor_si256(_mm256_cmpgt_epi32(threshold, v), _mm256_set1_epi32(-1));
+    };
+    auto outOfGamut = [&k, &marks](__m256i r, __m256i g, __m256i b) {
+        const __m256i y = _mm256_add_epi32(_mm256_add_epi32(k.lt[0].Of(r), k.lt[1].Of(g)), k.lt[2].Of(b));
+        const __m256i u = _mm256_sub_epi32(_mm256_sub_epi32(k.t[2].Of(b), k.t[0].Of(r)), k.t[1].Of(g));
+        const __m256i v = _mm256_sub_epi32(_mm256_sub_epi32(k.t[3].Of(r), k.t[4].Of(g)), k.t[5].Of(b));
+        const __m256i chroma2 = _mm256_add_epi32(_mm256_mullo_epi32(u, u), _mm256_mullo_epi32(v, v));
+        return _mm256_cmpgt_epi32(chroma2, _mm256_i32gather_epi32(marks.chroma2Limit, y, 4));
+    };
+    int32_t x = 0;
+    for (; x + 8 <= n; x += 8) {
+        const __m256i out = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + x));
+        const __m256i in = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x));
+        const __m256i channel[4] = {_mm256_and_si256(_mm256_srli_epi32(out, 16), byte),
+                                    _mm256_and_si256(_mm256_srli_epi32(out, 8), byte), _mm256_and_si256(out, byte),
+                                    _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(luma + x)))};
+        for (int32_t c = 0; c < 4; ++c) {
+            lo[c] = _mm256_min_epi32(lo[c], channel[c]);
+            hi[c] = _mm256_max_epi32(hi[c], channel[c]);
+            sum[c] = _mm256_add_epi32(sum[c], channel[c]);
+        }
+        const int32_t at = (x0 + x) / 8;
+        if (marks.zebraDst != nullptr || marks.gamutDst != nullptr) {
+            const __m256i r = _mm256_and_si256(_mm256_srli_epi32(in, 16), byte);
+            const __m256i g = _mm256_and_si256(_mm256_srli_epi32(in, 8), byte);
+            const __m256i b = _mm256_and_si256(in, byte);
+            if (marks.zebraDst != nullptr && (marks.zebraType == 0 || marks.zebraType == 1)) {
+                __m256i resultHit, sourceHit;
+                if (marks.zebraType == 1) {
+                    resultHit = atLeast(channel[3]);
+                    sourceHit = atLeast(_mm256_add_epi32(_mm256_add_epi32(k.lt[0].Of(r), k.lt[1].Of(g)), k.lt[2].Of(b)));
+                } else {
+                    resultHit = atLeast(_mm256_max_epi32(_mm256_max_epi32(channel[0], channel[1]), channel[2]));
+                    sourceHit = atLeast(_mm256_max_epi32(_mm256_max_epi32(r, g), b));
+                }
+                marks.zebraDst[at] |= MaskByteOfLanes(resultHit);
+                marks.zebraSrc[at] |= MaskByteOfLanes(sourceHit);
+                zebraAny = _mm256_or_si256(zebraAny, _mm256_or_si256(resultHit, sourceHit));
+            }
+            if (marks.gamutDst != nullptr) {
+                const __m256i resultHit = outOfGamut(channel[0], channel[1], channel[2]);
+                const __m256i sourceHit = outOfGamut(r, g, b);
+                marks.gamutDst[at] |= MaskByteOfLanes(resultHit);
+                marks.gamutSrc[at] |= MaskByteOfLanes(sourceHit);
+                gamutAny = _mm256_or_si256(gamutAny, _mm256_or_si256(resultHit, sourceHit));
+            }
+        }
+    }
+    marks.zebraHit = marks.zebraHit || !_mm256_testz_si256(zebraAny, zebraAny);
+    marks.gamutHit = marks.gamutHit || !_mm256_testz_si256(gamutAny, gamutAny);
+    alignas(32) int32_t l[8], h[8], m[8];
+    for (int32_t c = 0; c < 4; ++c) {
+        _mm256_store_si256(reinterpret_cast<__m256i*>(l), lo[c]);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(h), hi[c]);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(m), sum[c]);
+        for (int32_t i = 0; i < 8; ++i) {
+            tally.lo[c] = l[i] < tally.lo[c] ? l[i] : tally.lo[c];
+            tally.hi[c] = h[i] > tally.hi[c] ? h[i] : tally.hi[c];
+            tally.sum[c] += uint32_t(m[i]);  // each lane holds at most 128 values of 0..255
+        }
+    }
+    return x;
+}
+
+#pragma GCC pop_options
+#endif
+
+void AnalyseFrame(const Prepared& t, VectorCode code, const PixelMap& src, const PixelMap& dst, int32_t w, int32_t h,
                   const AdjustAnalysis& a, const AdjustParams& p, const VideoLevels& lv)
 {
     const ColorTerms& ct = t.ct;
@@ -619,57 +1107,86 @@ void AnalyseFrame(const Prepared& t, const PixelMap& src, const PixelMap& dst, i
     int64_t level = int64_t(a.zebraLevel) * 255 / 100;
     const int32_t threshold = int32_t(level < INT32_MIN ? INT32_MIN : level > INT32_MAX ? INT32_MAX : level);
 
-    int32_t minR = 256, minG = 256, minB = 256, minY = 256, maxR = -1, maxG = -1, maxB = -1, maxY = -1;
-    uint64_t sumR = 0, sumG = 0, sumB = 0, sumY = 0;
-    const SpanKernel kernel = PickSpanKernel<true>(t);
-    ColourCache cache;
-    CachePolicy policy;
+    Tally tally;
+    // The gamut limits worked out once (the plain loop keeps the per-pixel test as its reference).
+    const bool gamutByLimits = ResolveVectorCode(code) != VectorCode::kPlainLoop;
+    CompositeRangeLimits range;
+    if (markGamut && gamutByLimits)
+        PrepareCompositeRange(range, a.gamutLevel, -25, lv.white, lv.black, lv.blackSetting);
+    auto outOfGamut = [&](int32_t r, int32_t g, int32_t b) {
+        if (!gamutByLimits)
+            return IsCompositeOutOfRange(uint8_t(r), uint8_t(g), uint8_t(b), a.gamutLevel, -25, lv.white, lv.black,
+                                         lv.blackSetting) == 1;
+        const int32_t u = ct.U(r, g, b), v = ct.V(r, g, b);
+        return u * u + v * v > range.chroma2Limit[ct.Y(r, g, b)];
+    };
+    SpanMarks marks;
+    marks.zebraType = a.zebraType, marks.threshold = threshold, marks.chroma2Limit = range.chroma2Limit;
+    // The analysis steps of one pixel at column x of picture row y.
+    auto analysePixel = [&](uint32_t in, uint32_t out, int32_t y1, int32_t x, int32_t y) {
+        const int32_t v[4] = {int32_t((out >> 16) & 0xFF), int32_t((out >> 8) & 0xFF), int32_t(out & 0xFF), y1};
+        for (int32_t c = 0; c < 4; ++c) {
+            tally.lo[c] = v[c] < tally.lo[c] ? v[c] : tally.lo[c];
+            tally.hi[c] = v[c] > tally.hi[c] ? v[c] : tally.hi[c];
+            tally.sum[c] += uint32_t(v[c]);
+        }
+        const int32_t r4 = v[0], g4 = v[1], b4 = v[2];
+        const int32_t r = (in >> 16) & 0xFF, g = (in >> 8) & 0xFF, b = in & 0xFF;
+        if (markZebra) {
+            const bool resultHit = a.zebraType == 1 ? y1 >= threshold
+                                   : a.zebraType == 0 ? (r4 >= threshold || g4 >= threshold || b4 >= threshold)
+                                                      : false;
+            const bool sourceHit = a.zebraType == 1 ? ct.Y(r, g, b) >= threshold
+                                   : a.zebraType == 0 ? (r >= threshold || g >= threshold || b >= threshold)
+                                                      : false;
+            if (resultHit)
+                zebra.Mark(zebra.dst, x, y);
+            if (sourceHit)
+                zebra.Mark(zebra.src, x, y);
+            marks.zebraHit = marks.zebraHit || resultHit || sourceHit;
+        }
+        if (markGamut) {
+            const bool resultHit = outOfGamut(r4, g4, b4);
+            const bool sourceHit = outOfGamut(r, g, b);
+            if (resultHit)
+                gamut.Mark(gamut.dst, x, y);
+            if (sourceHit)
+                gamut.Mark(gamut.src, x, y);
+            marks.gamutHit = marks.gamutHit || resultHit || sourceHit;
+        }
+    };
+    RowAdjuster rows(t, code, true);
+#if TW_VECTOR_AVX2
+    const Terms256* terms = rows.Avx2Terms();
+#endif
     constexpr int32_t kSpan = 1024;
     uint8_t lumaSpan[kSpan];
     for (int32_t y = 0; y < h; ++y) {
         const uint32_t* s = src.Row(y);
         uint32_t* d = dst.Row(y);
-        for (int32_t x = 0; x < w; ++x) {
-            if (x % kSpan == 0) {
-                const int32_t n = w - x < kSpan ? w - x : kSpan;
-                policy.Update(kernel(t, s + x, d + x, n, cache, policy.cached, lumaSpan), n);
-            }
-            const uint32_t out = d[x];
-            const int32_t y1 = lumaSpan[x % kSpan];
-            const int32_t r4 = (out >> 16) & 0xFF, g4 = (out >> 8) & 0xFF, b4 = out & 0xFF;
-            minR = r4 < minR ? r4 : minR, maxR = r4 > maxR ? r4 : maxR, sumR += uint32_t(r4);
-            minG = g4 < minG ? g4 : minG, maxG = g4 > maxG ? g4 : maxG, sumG += uint32_t(g4);
-            minB = b4 < minB ? b4 : minB, maxB = b4 > maxB ? b4 : maxB, sumB += uint32_t(b4);
-            minY = y1 < minY ? y1 : minY, maxY = y1 > maxY ? y1 : maxY, sumY += uint32_t(y1);
-            const int32_t r = (s[x] >> 16) & 0xFF, g = (s[x] >> 8) & 0xFF, b = s[x] & 0xFF;
-            if (markZebra) {
-                const bool resultHit = a.zebraType == 1 ? y1 >= threshold
-                                       : a.zebraType == 0 ? (r4 >= threshold || g4 >= threshold || b4 >= threshold)
-                                                          : false;
-                const bool sourceHit = a.zebraType == 1 ? ct.Y(r, g, b) >= threshold
-                                       : a.zebraType == 0 ? (r >= threshold || g >= threshold || b >= threshold)
-                                                          : false;
-                if (resultHit)
-                    zebra.Mark(zebra.dst, x, y);
-                if (sourceHit)
-                    zebra.Mark(zebra.src, x, y);
-                if ((resultHit || sourceHit) && a.zebraFound)
-                    *a.zebraFound = 1;
-            }
-            if (markGamut) {
-                const bool resultHit =
-                    IsCompositeOutOfRange(r4, g4, b4, a.gamutLevel, -25, lv.white, lv.black, lv.blackSetting) == 1;
-                const bool sourceHit =
-                    IsCompositeOutOfRange(r, g, b, a.gamutLevel, -25, lv.white, lv.black, lv.blackSetting) == 1;
-                if (resultHit)
-                    gamut.Mark(gamut.dst, x, y);
-                if (sourceHit)
-                    gamut.Mark(gamut.src, x, y);
-                if ((resultHit || sourceHit) && a.gamutFound)
-                    *a.gamutFound = 1;
-            }
+        marks.zebraDst = markZebra ? zebra.dst + y * zebra.rowBytes : nullptr;
+        marks.zebraSrc = markZebra ? zebra.src + y * zebra.rowBytes : nullptr;
+        marks.gamutDst = markGamut ? gamut.dst + y * gamut.rowBytes : nullptr;
+        marks.gamutSrc = markGamut ? gamut.src + y * gamut.rowBytes : nullptr;
+        for (int32_t x0 = 0; x0 < w; x0 += kSpan) {
+            const int32_t n = w - x0 < kSpan ? w - x0 : kSpan;
+            rows.Row(s + x0, d + x0, n, lumaSpan);
+            int32_t x = 0;
+#if TW_VECTOR_AVX2
+            if (terms != nullptr)
+                x = AnalyseSpanAvx2(*terms, s + x0, d + x0, lumaSpan, n, x0, tally, marks);
+#endif
+            for (; x < n; ++x)
+                analysePixel(s[x0 + x], d[x0 + x], lumaSpan[x], x0 + x, y);
         }
     }
+    if (marks.zebraHit && a.zebraFound)
+        *a.zebraFound = 1;
+    if (marks.gamutHit && a.gamutFound)
+        *a.gamutFound = 1;
+    const int32_t minR = tally.lo[0], minG = tally.lo[1], minB = tally.lo[2], minY = tally.lo[3];
+    const int32_t maxR = tally.hi[0], maxG = tally.hi[1], maxB = tally.hi[2], maxY = tally.hi[3];
+    const uint64_t sumR = tally.sum[0], sumG = tally.sum[1], sumB = tally.sum[2], sumY = tally.sum[3];
 
     if (a.stats == nullptr)
         return;
@@ -700,6 +1217,12 @@ void AnalyseFrame(const Prepared& t, const PixelMap& src, const PixelMap& dst, i
 void AdjustFrame(const PixelMap& src, const PixelMap& dst, const AdjustParams& p, const AdjustAnalysis* analysis,
                  int32_t white, int32_t black, int32_t blackSetting)
 {
+    AdjustFrameUsing(VectorCode::kFastest, src, dst, p, analysis, white, black, blackSetting);
+}
+
+void AdjustFrameUsing(VectorCode code, const PixelMap& src, const PixelMap& dst, const AdjustParams& p,
+                      const AdjustAnalysis* analysis, int32_t white, int32_t black, int32_t blackSetting)
+{
     int32_t w, h;
     CommonSize(src, dst, w, h);
     const Prepared t(p, true);
@@ -708,15 +1231,17 @@ void AdjustFrame(const PixelMap& src, const PixelMap& dst, const AdjustParams& p
     if (analyse) {
         // The readouts and the gamut test take the levels as given: their conversions are
         // defined for any three values.
-        AnalyseFrame(t, src, dst, w, h, *analysis, p, VideoLevels{white, black, blackSetting});
+        AnalyseFrame(t, code, src, dst, w, h, *analysis, p, VideoLevels{white, black, blackSetting});
+        return;
+    }
+    if (ResolveVectorCode(code) == VectorCode::kPlainLoop) {
+        AdjustRowsReference(t, src, dst, w, h);
         return;
     }
     if (!IsFastPath(t)) {
-        const SpanKernel kernel = PickSpanKernel<false>(t);
-        ColourCache cache;
-        CachePolicy policy;
+        RowAdjuster rows(t, code, false);
         for (int32_t y = 0; y < h; ++y)
-            policy.Update(kernel(t, src.Row(y), dst.Row(y), w, cache, policy.cached, nullptr), w);
+            rows.Row(src.Row(y), dst.Row(y), w, nullptr);
         return;
     }
     if (ChannelCurvesAreIdentity(t)) {

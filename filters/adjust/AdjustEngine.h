@@ -8,6 +8,7 @@
 
 #include "filters/adjust/AdjustParams.h"
 #include "filters/shared/SampleStatistics.h"
+#include "filters/shared/VectorCode.h"
 #include "host/ColorTables.h"
 #include "host/PixelMap.h"
 
@@ -39,6 +40,10 @@ struct AdjustAnalysis {
 // black setting, used for the IRE readouts and the gamut test.
 void AdjustFrame(const PixelMap& src, const PixelMap& dst, const AdjustParams& p, const AdjustAnalysis* analysis,
                  int32_t white, int32_t black, int32_t blackSetting);
+// The same with the given code for the pixel steps and the analysis (every code gives the same
+// bytes; kPlainLoop is the step-by-step reference).
+void AdjustFrameUsing(VectorCode code, const PixelMap& src, const PixelMap& dst, const AdjustParams& p,
+                      const AdjustAnalysis* analysis, int32_t white, int32_t black, int32_t blackSetting);
 
 // The straightforward form of the same adjustment (plain mode), step by step on the record's
 // tables: the reference the fast loops of AdjustFrame are checked against.

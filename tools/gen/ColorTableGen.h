@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "host/FixedTerm.h"
+
 namespace tablegen {
 
 // v x weight / scale rounded to the nearest integer, halves away from zero (for non-negative
@@ -23,14 +25,6 @@ std::vector<uint8_t> ChromaMagnitudes();  // 160 x 160
 std::vector<uint8_t> YccChromaTerms();    // 6 x 256
 std::vector<int16_t> YccInverseTerms();   // 4 x 256
 
-// floor((multiplier x + addend) / 2^shift) for the vector loops (16-bit multiplier and addend, so
-// one multiply-add of (x, 1) pairs gives the sum), equal to a table row for every x of its range.
-struct FixedTerm {
-    int32_t multiplier, addend, shift;
-};
-// The smallest shift (then multiplier, then addend) that reproduces row[x - first] for x = first ..
-// first + count - 1; shift 0 when none up to 14 does.
-FixedTerm FindFixedTerm(const int32_t* row, int32_t first, int32_t count);
 // The terms of the YCbCr conversions: luma rows 0-2, chroma rows 3-8, inverse rows 9-12 (these
 // over x = v - 128).
 std::vector<FixedTerm> YccFixedTerms();

@@ -34,6 +34,31 @@ uint32_t AdjustOne(const AdjustParams& p, uint32_t pixel)
     return dst.At(0, 0);
 }
 
+// Records that take every combination of the pixel steps, each its own kernel.
+void (*const kStepSettings[])(AdjustParams&) = {
+    nullptr,
+    [](AdjustParams& p) { p.rgb.gamma = 140, p.blue.pedestal = -20, p.green.kneeLevel = 80; },
+    [](AdjustParams& p) { p.luma.gain = 130; },
+    [](AdjustParams& p) { p.chroma.gain = 160, p.chroma.pedestal = 5; },
+    [](AdjustParams& p) { p.hue = -1234; },
+    [](AdjustParams& p) { p.saturation = 310; },
+    // The remaining combinations of steps, each its own kernel.
+    [](AdjustParams& p) { p.luma.gamma = 120, p.hue = 700; },
+    [](AdjustParams& p) { p.chroma.gain = 60, p.hue = -2900; },
+    [](AdjustParams& p) { p.luma.pedestal = -8, p.saturation = 40; },
+    [](AdjustParams& p) { p.chroma.kneeLevel = 80, p.chroma.kneeSlope = 20, p.saturation = 250; },
+    [](AdjustParams& p) { p.hue = 1800, p.saturation = 0; },
+    [](AdjustParams& p) { p.luma.gain = 90, p.hue = 37, p.saturation = 800; },
+    [](AdjustParams& p) {  // busy: every step
+        p.rgb.gamma = 80, p.red.gain = 120, p.luma.blackStretch = 150, p.chroma.gain = 140, p.hue = 250,
+        p.saturation = 130;
+    },
+    [](AdjustParams& p) {  // the speed table's busy settings
+        p.rgb.gamma = 130, p.rgb.kneeLevel = 90, p.rgb.kneeSlope = 50, p.red.gain = 110, p.blue.pedestal = -4,
+        p.luma.blackStretch = 140, p.chroma.gain = 125, p.saturation = 140, p.hue = 150;
+    },
+};
+
 // Expected values follow the pixel steps by hand with the colour tables' rows.
 TEST(AdjustEngine, OnePixelCases)
 {
@@ -99,27 +124,8 @@ TEST(AdjustEngine, FastLoopsMatchTheReference)
     };
     const PixelMap src = map(srcStore, w + 3), dst = map(dstStore, w + 9), ref = map(refStore, w + 9),
                    ana = map(anaStore, w + 9);
-    void (*settings[])(AdjustParams&) = {
-        nullptr,
-        [](AdjustParams& p) { p.rgb.gamma = 140, p.blue.pedestal = -20, p.green.kneeLevel = 80; },
-        [](AdjustParams& p) { p.luma.gain = 130; },
-        [](AdjustParams& p) { p.chroma.gain = 160, p.chroma.pedestal = 5; },
-        [](AdjustParams& p) { p.hue = -1234; },
-        [](AdjustParams& p) { p.saturation = 310; },
-        // The remaining combinations of steps, each its own kernel.
-        [](AdjustParams& p) { p.luma.gamma = 120, p.hue = 700; },
-        [](AdjustParams& p) { p.chroma.gain = 60, p.hue = -2900; },
-        [](AdjustParams& p) { p.luma.pedestal = -8, p.saturation = 40; },
-        [](AdjustParams& p) { p.chroma.kneeLevel = 80, p.chroma.kneeSlope = 20, p.saturation = 250; },
-        [](AdjustParams& p) { p.hue = 1800, p.saturation = 0; },
-        [](AdjustParams& p) { p.luma.gain = 90, p.hue = 37, p.saturation = 800; },
-        [](AdjustParams& p) {  // busy: every step
-            p.rgb.gamma = 80, p.red.gain = 120, p.luma.blackStretch = 150, p.chroma.gain = 140, p.hue = 250,
-            p.saturation = 130;
-        },
-    };
-    for (size_t k = 0; k < sizeof settings / sizeof settings[0]; ++k) {
-        const AdjustParams p = Record(settings[k]);
+    for (size_t k = 0; k < sizeof kStepSettings / sizeof kStepSettings[0]; ++k) {
+        const AdjustParams p = Record(kStepSettings[k]);
         AdjustFrame(src, dst, p, nullptr, 255, 0, 0);
         AdjustFrameReference(src, ref, p);
         SampleStatistics stats{};
@@ -344,6 +350,101 @@ TEST(AdjustEngine, SampleInFloatingPoint)
         EXPECT_EQ(+st.sampleResult[3], c.out[2]);
         EXPECT_EQ(+st.sampleIre, c.ire);
         EXPECT_EQ(+st.sampleOutOfGamut, c.outOfGamut);
+    }
+}
+
+}  // namespace
+}  // namespace adjust
+
+namespace adjust {
+namespace {
+
+// Frames the colour cache rarely helps with: random colours, and a photograph's kind of picture
+// (smooth shading with sensor noise on every channel of every pixel).
+std::vector<uint32_t> NoisyPicture(int32_t w, int32_t h, uint32_t seed, bool photographic)
+{
+    std::mt19937 rng(seed);
+    std::vector<uint32_t> pixels(size_t(w) * size_t(h));
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            uint32_t p = uint32_t(rng());
+            if (photographic) {
+                const int32_t base[3] = {40 + 180 * x / w, 30 + 200 * y / h, 230 - 190 * (x + y) / (w + h)};
+                p = 0xFF000000u;
+                for (int32_t c = 0; c < 3; ++c) {
+                    const int32_t v = base[c] + int32_t(rng() % 41) - 20;
+                    p |= uint32_t(v < 0 ? 0 : v > 255 ? 255 : v) << (8 * c);
+                }
+            }
+            pixels[size_t(y) * size_t(w) + size_t(x)] = p;
+        }
+    return pixels;
+}
+
+struct CodeRun {
+    std::vector<uint32_t> out;
+    std::vector<uint8_t> zebraDst, zebraSrc, gamutDst, gamutSrc;
+    uint8_t zebraFound = 0, gamutFound = 0;
+    SampleStatistics stats{};
+};
+
+CodeRun RunCode(VectorCode code, std::vector<uint32_t> in, int32_t w, int32_t h, const AdjustParams& p, bool analyse,
+                int16_t zebraType)
+{
+    CodeRun r;
+    r.out.assign(in.size(), 0x12345678u);
+    auto map = [w, h](std::vector<uint32_t>& store) {
+        PixelMap m;
+        m.width = w, m.height = h, m.rowBytes = w * 4;
+        m.pixels = reinterpret_cast<uint8_t*>(store.data());
+        return m;
+    };
+    AdjustAnalysis a;
+    if (analyse) {
+        r.zebraDst = r.zebraSrc = r.gamutDst = r.gamutSrc = NewMask(w, h);
+        a.zebraEnable = a.gamutEnable = true;
+        a.zebraDst = View(r.zebraDst), a.zebraSrc = View(r.zebraSrc), a.zebraFound = &r.zebraFound;
+        a.gamutDst = View(r.gamutDst), a.gamutSrc = View(r.gamutSrc), a.gamutFound = &r.gamutFound;
+        a.zebraType = zebraType, a.zebraLevel = 80, a.gamutLevel = 110;
+        r.stats.sampleColor[1] = 200, r.stats.sampleColor[2] = 40, r.stats.sampleColor[3] = 90;
+        a.stats = &r.stats;
+    }
+    AdjustFrameUsing(code, map(in), map(r.out), p, analyse ? &a : nullptr, 235, 16, 1);
+    return r;
+}
+
+TEST(AdjustEngine, EveryCodeGivesThePlainLoopsBytes)
+{
+    const int32_t w = 203, h = 7;  // rows that end between groups of eight
+    const VectorCode codes[] = {VectorCode::kSse2, VectorCode::kAvx2, VectorCode::kFastest};
+    const size_t count = sizeof kStepSettings / sizeof kStepSettings[0];
+    for (size_t k = 0; k <= count; ++k) {
+        // Last: a stored saturation table that is no straight line (no arithmetic form of it).
+        AdjustParams p = Record(kStepSettings[k < count ? k : count - 1]);
+        if (k == count)
+            p.satMix[7] = int16_t(p.satMix[7] + 3), p.satMix[200] = -9;
+        for (const bool photographic : {false, true})
+            for (const bool analyse : {false, true}) {
+                const int16_t zebraType = int16_t(k % 2);
+                const std::vector<uint32_t> in = NoisyPicture(w, h, uint32_t(k * 7 + photographic), photographic);
+                const CodeRun ref = RunCode(VectorCode::kPlainLoop, in, w, h, p, analyse, zebraType);
+                for (const VectorCode code : codes) {
+                    if (!VectorCodeAvailable(code))
+                        continue;
+                    const CodeRun got = RunCode(code, in, w, h, p, analyse, zebraType);
+                    const std::string what = "settings " + std::to_string(k) + " code " + std::to_string(int(code)) +
+                                             (photographic ? " photographic" : " random") +
+                                             (analyse ? " analysis" : " plain");
+                    ASSERT_EQ(got.out, ref.out) << what;
+                    EXPECT_EQ(got.zebraDst, ref.zebraDst) << what;
+                    EXPECT_EQ(got.zebraSrc, ref.zebraSrc) << what;
+                    EXPECT_EQ(got.gamutDst, ref.gamutDst) << what;
+                    EXPECT_EQ(got.gamutSrc, ref.gamutSrc) << what;
+                    EXPECT_EQ(got.zebraFound, ref.zebraFound) << what;
+                    EXPECT_EQ(got.gamutFound, ref.gamutFound) << what;
+                    EXPECT_EQ(std::memcmp(&got.stats, &ref.stats, sizeof got.stats), 0) << what;
+                }
+            }
     }
 }
 

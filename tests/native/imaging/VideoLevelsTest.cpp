@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "host/ColorTables.h"
 #include "host/VideoLevels.h"
 
 namespace {
@@ -88,6 +89,24 @@ TEST(VideoLevels, IsCompositeOutOfRange)
     for (const Case& c : cases)
         EXPECT_EQ(IsCompositeOutOfRange(c.r, c.g, c.b, c.first, c.second, c.white, c.black, c.setting), c.expected)
             << c.what;
+    // The limits prepared once for a frame give the same answer for every colour of a grid that
+    // holds the corners, with the same level sets.
+    const uint8_t* luma = GetLumaWeightTable();
+    const uint8_t* t = GetChromaTermTable();
+    for (const Case& c : cases) {
+        CompositeRangeLimits limits;
+        PrepareCompositeRange(limits, c.first, c.second, c.white, c.black, c.setting);
+        for (int32_t r = 0; r < 256; r += r == 250 ? 5 : 10)
+            for (int32_t g = 0; g < 256; g += g == 250 ? 5 : 10)
+                for (int32_t b = 0; b < 256; b += b == 250 ? 5 : 2) {
+                    const int32_t y = luma[r] + luma[256 + g] + luma[512 + b];
+                    const int32_t u = t[512 + b] - t[r] - t[256 + g], v = t[768 + r] - t[1024 + g] - t[1280 + b];
+                    ASSERT_EQ(u * u + v * v > limits.chroma2Limit[y] ? 1 : 0,
+                              IsCompositeOutOfRange(uint8_t(r), uint8_t(g), uint8_t(b), c.first, c.second, c.white,
+                                                    c.black, c.setting))
+                        << c.what << " at " << r << "," << g << "," << b;
+                }
+    }
 }
 
 }  // namespace

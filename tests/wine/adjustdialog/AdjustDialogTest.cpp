@@ -464,10 +464,20 @@ TEST_F(AdjustDialog, AChangeRendersOnceAtTheNextPaintAndTabsAndTheCurveSwitchDoN
     p.green.gain = 150;
     ASSERT_TRUE(host_.SetParamBytes(Bytes(p)));
     Open([](DialogSession& s) {
-        // Two moves, one render at the next paint (the scopes follow every render), none after.
-        MoveTrackbar(s, IDC_ADJ_GAIN, 120);
-        MoveTrackbar(s, IDC_ADJ_GAIN, 130);
-        std::vector<StandinDrawCall> d = RepaintMonitor(s);
+        // Two moves, one render at the next paint (the scopes follow every render), none after. The
+        // moves and the paint run in one step on the dialog's thread, so that its own loop does not
+        // paint in between.
+        std::vector<StandinDrawCall> d;
+        s.Do([&] {
+            TakeDraws();
+            for (int position : {120, 130}) {
+                HWND bar = s.Item(IDC_ADJ_GAIN);
+                SendMessageA(bar, TBM_SETPOS, TRUE, position);
+                SendMessageA(s.dialog, WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, position), reinterpret_cast<LPARAM>(bar));
+            }
+            RedrawWindow(s.Item(IDC_ADJ_MONITOR), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+            d = TakeDraws();
+        });
         EXPECT_EQ(Count(d, AtMonitor), 1);
         EXPECT_EQ(Count(d, IsScope), 2) << "one render";
         d = RepaintMonitor(s);
