@@ -113,7 +113,10 @@ if [ -n "$settings" ]; then
 fi
 
 rm -rf "$out"
-mkdir -p "$out"
+mkdir -p "$out/plugins"
+# The nine plug-ins as a user installs them: nothing else is needed beside them (the PREMINFO.DLL
+# of the build folder is the stand-in host's own and stays there).
+cp "$bin"/Fl-TW*.prm "$out/plugins/"
 rows=() dialogs=0 failed=0
 while read -r key file; do
   dir=$out/$file
@@ -145,6 +148,15 @@ while read -r key file; do
     rm -f "$dir/dialog-params.bin"
   fi
   rows+=("${shot[@]}")
+  # The README's picture of the plug-in (docs/pictures/<key>.png): source, result and settings
+  # dialog side by side, from the generated test clip.
+  if [ -z "$input" ] && command -v montage >/dev/null; then
+    mkdir -p "$root/docs/pictures"
+    pic=(-label source "$dir/source_000.png" -label result "$dir/result_000.png")
+    [ -f "$dir/dialog.png" ] && pic+=(-label "settings dialog" "$dir/dialog.png")
+    montage -font DejaVu-Sans -pointsize 12 "${pic[@]}" -tile "$(( ${#pic[@]} / 3 ))x" -geometry 240x170+3+3 \
+      "$root/docs/pictures/$key.png" 2>/dev/null || true
+  fi
 done < <("$twparams" --plugins)
 if [ ${#rows[@]} -gt 0 ] && command -v montage >/dev/null; then
   if [ "$dialogs" -gt 0 ]; then
