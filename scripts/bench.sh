@@ -179,16 +179,17 @@ done
 # statistics and masks, the drawn picture, overlays, scopes) in the i686 plug-in, against the
 # engine's own preview render of the same frame; target 1.3x.
 echo
-echo "video adjustment dialog, median ms over the repeats: monitor repaint after a slider change"
-printf '%-10s %10s %10s %8s %6s\n' size "repaint ms" "preview ms" ratio target
+echo "video adjustment dialog, median ms over the repeats: monitor repaint after a slider change (the"
+echo "dialog's own time, less the stand-in host's pixel world services and DrawPixMap, shown as host ms)"
+printf '%-10s %10s %10s %8s %6s %-4s %s\n' size "repaint ms" "preview ms" ratio target "" "host ms"
 for size in "${sizeList[@]}"; do
   w=${size%x*}; h=${size#*x}
   n=$(( repeat * 2073600 / (w * h) )); [ "$n" -ge "$repeat" ] || n=$repeat; [ "$n" -le 60 ] || n=60
   if [ -f "$bin/adjust_dialog_bench.exe" ]; then
-    read -r _ _ repaintMs previewMs ratioDialog < <(cd "$bin" && wine adjust_dialog_bench.exe "$w" "$h" "$n" </dev/null |
-      tr -d '\r' || echo "- - failed failed -")
+    read -r _ _ repaintMs previewMs ratioDialog hostMs < <(cd "$bin" && wine adjust_dialog_bench.exe "$w" "$h" "$n" </dev/null |
+      tr -d '\r' || echo "- - failed failed - -")
     verdict=$(awk -v r="${ratioDialog:-9}" 'BEGIN { print (r <= 1.3) ? "ok" : "OVER" }')
-    printf '%-10s %10s %10s %7sx %6s %s\n' "$size" "$repaintMs" "$previewMs" "$ratioDialog" 1.3x "$verdict"
+    printf '%-10s %10s %10s %7sx %6s %-4s %s\n' "$size" "$repaintMs" "$previewMs" "$ratioDialog" 1.3x "$verdict" "$hostMs"
   else
     printf '%-10s %s\n' "$size" "not built yet"
   fi

@@ -2,7 +2,10 @@
 // stand-in host (the preview render with statistics and masks, the drawn picture, the overlays
 // and the scopes that follow a render; the source frame is already fetched), beside the engine's
 // own preview render of the same frame in this process. Prints
-// "WIDTH HEIGHT repaint-ms preview-ms ratio" with medians over the repeats.
+// "WIDTH HEIGHT repaint-ms preview-ms ratio host-ms" with medians over the repeats; the repaint
+// is the dialog's own time, less the host's pixel world services and DrawPixMap (host-ms), which
+// the stand-in's strict heap makes far dearer than a host would (it moves every world's pixels
+// at each NewPWorld and records every drawn pixel).
 //
 //   adjust_dialog_bench.exe WIDTH HEIGHT REPEAT
 #include <windows.h>
@@ -20,6 +23,7 @@
 #include "filters/adjust/AdjustParams.h"
 #include "filters/adjust/CurveTables.h"
 #include "standin/host/SettingsSession.h"
+#include "standin/preminfo/StandinControl.h"
 #include "ui/Preferences.h"
 #include "tests/wine/PluginPath.h"
 #include "tests/wine/adjustdialog/DialogSession.h"
@@ -102,7 +106,7 @@ int main(int argc, char** argv)
     host.SetParamBytes(bytes);
     const HostMainWindow mainWindow("Stand-in host - dialog repaint bench");
 
-    std::vector<double> repaints;
+    std::vector<double> repaints, hostTimes;
     RunAdjustDialog(host, mainWindow.Handle(), [&](DialogSession& s) {
         s.Do([&] {
             HWND monitor = s.Item(IDC_ADJ_MONITOR);
@@ -113,11 +117,16 @@ int main(int argc, char** argv)
                 SendMessageA(gain, TBM_SETPOS, TRUE, position);
                 SendMessageA(s.dialog, WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, position), LPARAM(gain));
                 TakeDraws();
+                StandinTakeWorldSeconds();
                 LARGE_INTEGER start;
                 QueryPerformanceCounter(&start);
                 RedrawWindow(monitor, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-                if (i > 0)
-                    repaints.push_back(SecondsSince(start) * 1000);
+                const double ms = SecondsSince(start) * 1000;
+                const double hostMs = StandinTakeWorldSeconds() * 1000;
+                if (i > 0) {
+                    repaints.push_back(ms - hostMs);
+                    hostTimes.push_back(hostMs);
+                }
             }
             TakeDraws();
         });
@@ -130,6 +139,7 @@ int main(int argc, char** argv)
     levels.view.levelsBlackIre = prefs.levelsBlackIre;
     const double repaint = Median(repaints);
     const double preview = PreviewRenderMs(frame, levels, repeat);
-    std::printf("%d %d %.3f %.3f %.2f\n", w, h, repaint, preview, preview > 0 ? repaint / preview : 0.0);
+    std::printf("%d %d %.3f %.3f %.2f %.3f\n", w, h, repaint, preview, preview > 0 ? repaint / preview : 0.0,
+                Median(hostTimes));
     return repaints.empty() ? 3 : 0;
 }

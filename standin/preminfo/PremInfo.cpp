@@ -66,6 +66,7 @@ void PREMAPI DisposePWorld(int16_t id)
 
 void PREMAPI DrawPixMap(PixMapHandle pm, HDC dc, const RECT* source, const RECT* destination)
 {
+    const WorldServiceTimer timer;
     Rect32 s{}, d{};
     if (source)
         s = {source->left, source->top, source->right, source->bottom};

@@ -17,7 +17,8 @@
 extern "C" {
 STANDIN_CONTROL StandinHeap* StandinHeapInstance();
 STANDIN_CONTROL void StandinSetMainWindow(HWND hwnd);
-// Seconds spent in NewPWorld and DisposePWorld since the last call.
+// Seconds spent in NewPWorld, DisposePWorld and DrawPixMap (the host's own work: the strict heap
+// moves every world's pixels at each NewPWorld and records every drawn pixel) since the last call.
 STANDIN_CONTROL double StandinTakeWorldSeconds();
 // GetClipMarker answers: selector 2 gives `offset`, selector 0 gives `start` (-1: no marker).
 STANDIN_CONTROL void StandinSetClipMarker(int32_t offset, int32_t start);
