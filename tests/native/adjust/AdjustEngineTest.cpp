@@ -360,8 +360,9 @@ namespace adjust {
 namespace {
 
 // Frames the colour cache rarely helps with: random colours, and a photograph's kind of picture
-// (smooth shading with sensor noise on every channel of every pixel).
-std::vector<uint32_t> NoisyPicture(int32_t w, int32_t h, uint32_t seed, bool photographic)
+// (smooth shading with sensor noise on every channel of every pixel); `flatStart` columns at the
+// left of a row are one grey instead, for spans that begin with hits and go on with misses.
+std::vector<uint32_t> NoisyPicture(int32_t w, int32_t h, uint32_t seed, bool photographic, int32_t flatStart = 0)
 {
     std::mt19937 rng(seed);
     std::vector<uint32_t> pixels(size_t(w) * size_t(h));
@@ -376,7 +377,7 @@ std::vector<uint32_t> NoisyPicture(int32_t w, int32_t h, uint32_t seed, bool pho
                     p |= uint32_t(v < 0 ? 0 : v > 255 ? 255 : v) << (8 * c);
                 }
             }
-            pixels[size_t(y) * size_t(w) + size_t(x)] = p;
+            pixels[size_t(y) * size_t(w) + size_t(x)] = x < flatStart ? 0xFF808080u : p;
         }
     return pixels;
 }
@@ -426,7 +427,8 @@ TEST(AdjustEngine, EveryCodeGivesThePlainLoopsBytes)
         for (const bool photographic : {false, true})
             for (const bool analyse : {false, true}) {
                 const int16_t zebraType = int16_t(k % 2);
-                const std::vector<uint32_t> in = NoisyPicture(w, h, uint32_t(k * 7 + photographic), photographic);
+                const std::vector<uint32_t> in =
+                    NoisyPicture(w, h, uint32_t(k * 7 + photographic), photographic, photographic ? 0 : 48);
                 const CodeRun ref = RunCode(VectorCode::kPlainLoop, in, w, h, p, analyse, zebraType);
                 for (const VectorCode code : codes) {
                     if (!VectorCodeAvailable(code))
