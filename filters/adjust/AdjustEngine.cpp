@@ -1087,10 +1087,12 @@ int32_t AdjustRowNarrowAvx2(const Prepared&, const VectorTables& v, const Terms2
             }
             __m256i r4, g4, b4;
             if (Steps & kStepSaturate) {
+                // Both terms are int16 (a stored table can hold any straight line), their sum
+                // saturated before the clamp as the int32 sum would be clamped.
                 const __m256i m = k.lumaSat.Of(yy);
-                r4 = Clamp255x16(_mm256_add_epi16(m, k.sat.Of(Clamp255x16(_mm256_add_epi16(yy, dr)))));
-                g4 = Clamp255x16(_mm256_add_epi16(m, k.sat.Of(Clamp255x16(_mm256_add_epi16(yy, dg)))));
-                b4 = Clamp255x16(_mm256_add_epi16(m, k.sat.Of(Clamp255x16(_mm256_add_epi16(yy, db)))));
+                r4 = Clamp255x16(_mm256_adds_epi16(m, k.sat.Of(Clamp255x16(_mm256_add_epi16(yy, dr)))));
+                g4 = Clamp255x16(_mm256_adds_epi16(m, k.sat.Of(Clamp255x16(_mm256_add_epi16(yy, dg)))));
+                b4 = Clamp255x16(_mm256_adds_epi16(m, k.sat.Of(Clamp255x16(_mm256_add_epi16(yy, db)))));
             } else {
                 r4 = Clamp255x16(_mm256_add_epi16(yy, dr));
                 g4 = Clamp255x16(_mm256_add_epi16(yy, dg));
