@@ -547,6 +547,52 @@ SpanKernel PickSpanKernel(const Prepared& t)
     }
 }
 
+// A table row over x = 0..count-1 (count <= 256) as 16-bit arithmetic, for the vector loops
+// that work sixteen pixels to a register: times x + floor((floor((x << scale) * multiplier /
+// 2^16) + addend) / 2^shift), a signed multiply keeping the high half, an addition and an
+// arithmetic shift, every intermediate inside int16. `times` takes the whole part of a slope
+// steeper than 1, which the 16-bit multiplier could not hold finely enough. shift -1 when no
+// such form reproduces every entry.
+struct NarrowTerm {
+    int32_t times = 0, scale = 7, multiplier = 0, addend = 0, shift = -1;
+};
+
+NarrowTerm FindNarrowTerm(const int32_t* given, int32_t count)
+{
+    const int32_t times = (given[count - 1] - given[0]) / (count - 1);
+    int32_t row[256];
+    for (int32_t x = 0; x < count; ++x)
+        row[x] = given[x] - times * x;
+    for (int32_t scale = 7; scale >= 4; --scale) {
+        auto inner = [scale](int32_t x, int64_t multiplier) { return int32_t((int64_t(x << scale) * multiplier) >> 16); };
+        for (int32_t shift = 0; shift <= 8; ++shift) {
+            const int64_t unit = int64_t(1) << shift;
+            // The slope through the two ends, give or take 64 steps.
+            const int64_t around = int64_t(row[count - 1] - row[0]) * (int64_t(1) << (16 - scale + shift)) / (count - 1);
+            for (int64_t multiplier = around - 64; multiplier <= around + 64; ++multiplier) {
+                if (multiplier < -32768 || multiplier > 32767)
+                    continue;
+                int64_t low = -32768, high = 32767;
+                for (int32_t x = 0; x < count && low <= high; ++x) {
+                    const int64_t in = inner(x, multiplier);
+                    low = std::max(low, row[x] * unit - in);
+                    high = std::min(high, (row[x] + 1) * unit - 1 - in);
+                }
+                if (low > high)
+                    continue;
+                bool inside = true;  // the sums stay inside int16
+                for (int32_t x = 0; x < count && inside; ++x) {
+                    const int64_t sum = inner(x, multiplier) + low;
+                    inside = sum >= -32768 && sum <= 32767;
+                }
+                if (inside)
+                    return {times, scale, int32_t(multiplier), int32_t(low), shift};
+            }
+        }
+    }
+    return {};
+}
+
 // Fixed-point forms of the colour tables (host/FixedTerm.h), fitted once and checked against
 // every entry: the luma weights and chroma terms over 0..255, the YUV-to-RGB terms over the
 // magnitude 0..255 (those rows are odd, I[-c] = -I[c], so a term and the sign give every entry).
@@ -554,6 +600,9 @@ SpanKernel PickSpanKernel(const Prepared& t)
 struct ColorFits {
     FixedTerm lt[3], t[6], i[4];
     bool usable = true;
+    // The same rows in 16-bit form (NarrowTerm), `narrow` when every one has it.
+    NarrowTerm lt16[3], t16[6], i16[4];
+    bool narrow = true;
 };
 
 const ColorFits& Fits()
@@ -567,16 +616,23 @@ const ColorFits& Fits()
             f.usable = f.usable && term.shift != 0;
             return term;
         };
+        auto fitNarrow = [&f, &row]() {
+            const NarrowTerm term = FindNarrowTerm(row, 256);
+            f.narrow = f.narrow && term.shift >= 0;
+            return term;
+        };
         for (int32_t k = 0; k < 3; ++k) {
             for (int32_t v = 0; v < 256; ++v)
                 row[v] = ct.lt[k * 256 + v];
             f.lt[k] = fit();
+            f.lt16[k] = fitNarrow();
         }
         const uint8_t* const terms[6] = {ct.t0, ct.t1, ct.t2, ct.t3, ct.t4, ct.t5};
         for (int32_t k = 0; k < 6; ++k) {
             for (int32_t v = 0; v < 256; ++v)
                 row[v] = terms[k][v];
             f.t[k] = fit();
+            f.t16[k] = fitNarrow();
         }
         const int16_t* const inverse[4] = {ct.i0, ct.i1, ct.i2, ct.i3};
         for (int32_t k = 0; k < 4; ++k) {
@@ -585,14 +641,50 @@ const ColorFits& Fits()
                 f.usable = f.usable && inverse[k][-c] == -inverse[k][c];
             }
             f.i[k] = fit();
+            f.i16[k] = fitNarrow();
         }
         return f;
     }();
     return fits;
 }
 
+// A 256-entry byte table as the rows the vector loops look bytes up in with byte shuffles: row k
+// (0..7) holds entries 16k..16k+15 in its first 16 bytes and 128 + 16k.. in its last 16, each
+// entry XORed with the one 16 places before it in its half, so that the XOR of the shuffles of
+// rows 0..j is row j itself.
+void FoldTableRows(const uint8_t* table, uint8_t* rows)
+{
+    for (int32_t k = 0; k < 8; ++k)
+        for (int32_t half = 0; half < 2; ++half)
+            for (int32_t j = 0; j < 16; ++j) {
+                const int32_t at = half * 128 + 16 * k + j;
+                rows[k * 32 + half * 16 + j] = uint8_t(table[at] ^ (k > 0 ? table[at - 16] : 0));
+            }
+}
+
+// Two tables side by side, `low` in the first 16 bytes of every row and `high` in the last 16,
+// in ten rows: rows 0-7 over entries 0..127 and rows 8-9 over entries 128..159, each group
+// XORed within itself as above. `low` has 128 entries and `high` 160.
+void PairTableRows(const uint8_t* low, const uint8_t* high, uint8_t* rows)
+{
+    for (int32_t k = 0; k < 10; ++k)
+        for (int32_t j = 0; j < 16; ++j) {
+            const int32_t at = 16 * k + j;
+            const bool first = k == 0 || k == 8;
+            rows[k * 32 + j] = k < 8 ? uint8_t(low[at] ^ (first ? 0 : low[at - 16])) : 0;
+            rows[k * 32 + 16 + j] = uint8_t(high[at] ^ (first ? 0 : high[at - 16]));
+        }
+}
+
 // What the vector loops read besides Prepared, made for one call.
 struct VectorTables {
+    // The curves as byte-shuffle rows: the channel curves (rgb[red[i]] and the like), the luma
+    // curve, and the chroma curve's magnitudes |U| -> |U'| (0..111) beside |V| -> |V'| (0..157).
+    alignas(32) uint8_t redRows[256];
+    alignas(32) uint8_t greenRows[256];
+    alignas(32) uint8_t blueRows[256];
+    alignas(32) uint8_t lumaRows[256];
+    alignas(32) uint8_t chromaRows[320];
     // The luma curve and the saturation's luma term of each luma sum: Y1 in bits 0-15,
     // satMix[256 + Y1] (int16) in bits 16-31.
     int32_t lumaMix[256];
@@ -607,9 +699,23 @@ struct VectorTables {
     FixedTerm rotation[4] = {};
     int32_t rotationSign[4] = {1, 1, 1, 1};
     bool rotationFits = false;
+    // The 16-bit forms (NarrowTerm) of satMix[0..255], satMix[256..511] and the rotation's
+    // products; `narrow` when the sixteen-pixel loop has every term it needs.
+    NarrowTerm sat16, lumaSat16, rotation16[4];
+    bool narrow = false;
 
     explicit VectorTables(const Prepared& t)
     {
+        FoldTableRows(t.rgbOfRed, redRows);
+        FoldTableRows(t.rgbOfGreen, greenRows);
+        FoldTableRows(t.rgbOfBlue, blueRows);
+        FoldTableRows(t.curve[kCurveLuma], lumaRows);
+        uint8_t u[128] = {}, v[160] = {};
+        for (int32_t m = 0; m <= 111; ++m)
+            u[m] = uint8_t(ChromaThroughCurve(m, t.curve[kCurveChroma], kUStretch));
+        for (int32_t m = 0; m <= 157; ++m)
+            v[m] = uint8_t(ChromaThroughCurve(m, t.curve[kCurveChroma], kVStretch));
+        PairTableRows(u, v, chromaRows);
         for (int32_t i = 0; i < 256; ++i) {
             const int32_t yy = t.curve[kCurveLuma][i];
             lumaMix[i] = yy | int32_t(uint32_t(uint16_t(t.satMix[256 + yy])) << 16);
@@ -618,6 +724,8 @@ struct VectorTables {
         if (t.saturate) {
             sat = FindFixedTerm(t.satMix, 0, 256);
             satFits = sat.shift != 0;
+            sat16 = FindNarrowTerm(t.satMix, 256);
+            lumaSat16 = FindNarrowTerm(t.satMix + 256, 256);
         }
         if (t.rotate) {
             const int8_t* const small[2] = {t.cs8, t.sn8};
@@ -634,8 +742,15 @@ struct VectorTables {
                 }
                 rotation[k] = FindFixedTerm(row, 0, last + 1);
                 rotationFits = rotationFits && rotation[k].shift != 0;
+                rotation16[k] = FindNarrowTerm(row, last + 1);
             }
         }
+        narrow = Fits().narrow;
+        if (t.saturate)
+            narrow = narrow && sat16.shift >= 0 && lumaSat16.shift >= 0;
+        if (t.rotate)
+            for (const NarrowTerm& term : rotation16)
+                narrow = narrow && rotationFits && term.shift >= 0;
     }
 };
 
@@ -664,11 +779,66 @@ struct Term256 {
     __m256i OfSigned(__m256i c) const { return _mm256_sign_epi32(Of(_mm256_abs_epi32(c)), c); }
 };
 
+// A NarrowTerm in every int16 lane.
+struct Term16 {
+    __m256i multiplier, addend, times;
+    __m128i scale, shift;
+    bool steep;
+
+    Term16() = default;
+    explicit Term16(const NarrowTerm& f)
+        : multiplier(_mm256_set1_epi16(int16_t(f.multiplier))), addend(_mm256_set1_epi16(int16_t(f.addend))),
+          times(_mm256_set1_epi16(int16_t(f.times))), scale(_mm_cvtsi32_si128(f.scale)),
+          shift(_mm_cvtsi32_si128(f.shift < 0 ? 0 : f.shift)), steep(f.times != 0)
+    {
+    }
+    // The term of lanes x = 0..255.
+    __m256i Of(__m256i x) const
+    {
+        const __m256i high = _mm256_mulhi_epi16(_mm256_sll_epi16(x, scale), multiplier);
+        const __m256i term = _mm256_sra_epi16(_mm256_add_epi16(high, addend), shift);
+        return steep ? _mm256_add_epi16(term, _mm256_mullo_epi16(x, times)) : term;
+    }
+    // An odd row's entry for lanes c = -255..255: the term of |c| with the sign of c.
+    __m256i OfSigned(__m256i c) const { return _mm256_sign_epi16(Of(_mm256_abs_epi16(c)), c); }
+};
+
+// The terms of the sixteen-pixel loop.
+struct Terms16 {
+    Term16 lt[3], t[6], i[4], sat, lumaSat, rotation[4];
+    __m256i rotationSign[4];
+
+    Terms16(const ColorFits& f, const VectorTables& v)
+    {
+        for (int32_t k = 0; k < 3; ++k)
+            lt[k] = Term16(f.lt16[k]);
+        for (int32_t k = 0; k < 6; ++k)
+            t[k] = Term16(f.t16[k]);
+        for (int32_t k = 0; k < 4; ++k) {
+            i[k] = Term16(f.i16[k]);
+            rotation[k] = Term16(v.rotation16[k]);
+            rotationSign[k] = _mm256_set1_epi16(int16_t(v.rotationSign[k]));
+        }
+        sat = Term16(v.sat16);
+        lumaSat = Term16(v.lumaSat16);
+    }
+    // U and V of lanes of channels 0..255.
+    __m256i U(__m256i r, __m256i g, __m256i b) const
+    {
+        return _mm256_sub_epi16(_mm256_sub_epi16(t[2].Of(b), t[0].Of(r)), t[1].Of(g));
+    }
+    __m256i V(__m256i r, __m256i g, __m256i b) const
+    {
+        return _mm256_sub_epi16(_mm256_sub_epi16(t[3].Of(r), t[4].Of(g)), t[5].Of(b));
+    }
+};
+
 struct Terms256 {
     Term256 lt[3], t[6], i[4], sat, rotation[4];
     __m256i rotationSign[4];
+    Terms16 narrow;  // for the sixteen-pixel loop
 
-    Terms256(const ColorFits& f, const VectorTables& v)
+    Terms256(const ColorFits& f, const VectorTables& v) : narrow(f, v)
     {
         for (int32_t k = 0; k < 3; ++k)
             lt[k] = Term256(f.lt[k]);
@@ -798,6 +968,152 @@ int32_t AdjustRowAvx2(const Prepared& t, const VectorTables& v, const Terms256& 
     return x;
 }
 
+// Byte lookups in registers: `Rows` rows of 32 bytes (FoldTableRows, PairTableRows), each byte
+// of `index` taking the XOR of row k's entry (index - 16k) over the rows where that is 0..15: a
+// shuffle gives zero where its index is negative, and the saturating steps keep an index that
+// went negative (or started so) negative.
+template <int32_t Rows>
+inline __m256i ShuffleRows(const uint8_t* rows, __m256i index)
+{
+    const __m256i step = _mm256_set1_epi8(16);
+    __m256i r = _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows)), index);
+    for (int32_t k = 1; k < Rows; ++k) {
+        index = _mm256_subs_epi8(index, step);
+        r = _mm256_xor_si256(
+            r, _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows + 32 * k)), index));
+    }
+    return r;
+}
+
+// Sixteen bytes through a 256-entry table (FoldTableRows): entries below 128 from the first half
+// of the rows, the others from the second half with the index's top bit cleared.
+inline __m128i LookUpBytes(const uint8_t* rows, __m128i index)
+{
+    const __m256i top = _mm256_set_epi64x(int64_t(0x8080808080808080ull), int64_t(0x8080808080808080ull), 0, 0);
+    const __m256i r = ShuffleRows<8>(rows, _mm256_xor_si256(_mm256_broadcastsi128_si256(index), top));
+    return _mm_xor_si128(_mm256_castsi256_si128(r), _mm256_extracti128_si256(r, 1));
+}
+
+// The blue, green and red bytes of sixteen pixels (p0: pixels 0-7, p1: 8-15), in pixel order.
+inline void SplitChannels(__m256i p0, __m256i p1, __m128i& r, __m128i& g, __m128i& b)
+{
+    // Per lane: the four blue bytes, then green, red, alpha; then blue of pixels 0-7, green 0-7,
+    // red 0-7, alpha 0-7 across the lanes.
+    const __m256i group = _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15, 0, 4, 8, 12, 1, 5, 9,
+                                           13, 2, 6, 10, 14, 3, 7, 11, 15);
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    const __m256i q0 = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(p0, group), order);
+    const __m256i q1 = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(p1, group), order);
+    const __m128i low0 = _mm256_castsi256_si128(q0), low1 = _mm256_castsi256_si128(q1);
+    b = _mm_unpacklo_epi64(low0, low1);
+    g = _mm_unpackhi_epi64(low0, low1);
+    r = _mm_unpacklo_epi64(_mm256_extracti128_si256(q0, 1), _mm256_extracti128_si256(q1, 1));
+}
+
+inline __m256i Clamp255x16(__m256i v)
+{
+    return _mm256_min_epi16(_mm256_max_epi16(v, _mm256_setzero_si256()), _mm256_set1_epi16(255));
+}
+// The sixteen int16 lanes (0..255) as bytes in order.
+inline __m128i BytesOf16(__m256i v)
+{
+    return _mm_packus_epi16(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
+}
+
+// AdjustPixelFast for sixteen pixels at a time in int16 lanes, from x = 0 while sixteen are left;
+// returns where it stopped. The record's curves are byte lookups in registers, the colour tables
+// and the record's straight rows 16-bit arithmetic (used only when VectorTables::narrow). A group
+// equal to the one before it takes that group's results.
+template <int32_t Steps, bool Luma>
+int32_t AdjustRowNarrowAvx2(const Prepared&, const VectorTables& v, const Terms256& terms, const uint32_t* s,
+                            uint32_t* d, int32_t n, uint8_t* luma)
+{
+    const Terms16& k = terms.narrow;
+    if (n < 16)
+        return 0;
+    __m256i before[2] = {_mm256_set1_epi32(int32_t(~s[0])), _mm256_set1_epi32(int32_t(~s[0]))};
+    __m256i result[2] = {_mm256_setzero_si256(), _mm256_setzero_si256()};
+    __m128i lumaBefore = _mm_setzero_si128();
+    const __m256i alpha = _mm256_set1_epi32(int32_t(0xFF000000u));
+    int32_t x = 0;
+    for (; x + 16 <= n; x += 16) {
+        const __m256i p0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x));
+        const __m256i p1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x + 8));
+        const __m256i same = _mm256_and_si256(_mm256_cmpeq_epi32(p0, before[0]), _mm256_cmpeq_epi32(p1, before[1]));
+        if (_mm256_movemask_epi8(same) != -1) {
+            before[0] = p0, before[1] = p1;
+            __m128i r, g, b;
+            SplitChannels(p0, p1, r, g, b);
+            const __m256i r1 = _mm256_cvtepu8_epi16(LookUpBytes(v.redRows, r));
+            const __m256i g1 = _mm256_cvtepu8_epi16(LookUpBytes(v.greenRows, g));
+            const __m256i b1 = _mm256_cvtepu8_epi16(LookUpBytes(v.blueRows, b));
+            const __m256i sum = _mm256_add_epi16(_mm256_add_epi16(k.lt[0].Of(r1), k.lt[1].Of(g1)), k.lt[2].Of(b1));
+            const __m128i luma16 = LookUpBytes(v.lumaRows, BytesOf16(sum));
+            const __m256i yy = _mm256_cvtepu8_epi16(luma16);
+            __m256i dr, dg, db;
+            if (Steps & kStepRebuild) {
+                __m256i u = k.U(r1, g1, b1), vv = k.V(r1, g1, b1);
+                if (Steps & kStepChroma) {
+                    // |U| and |V| through the curve side by side; the sign of zero is plus.
+                    const __m256i index = _mm256_setr_m128i(BytesOf16(_mm256_abs_epi16(u)), BytesOf16(_mm256_abs_epi16(vv)));
+                    const __m256i top = _mm256_set1_epi8(int8_t(0x80));
+                    const __m256i curved = _mm256_xor_si256(ShuffleRows<8>(v.chromaRows, index),
+                                                            ShuffleRows<2>(v.chromaRows + 256, _mm256_xor_si256(index, top)));
+                    const __m256i one = _mm256_set1_epi16(1);
+                    u = _mm256_sign_epi16(_mm256_cvtepu8_epi16(_mm256_castsi256_si128(curved)), _mm256_or_si256(u, one));
+                    vv = _mm256_sign_epi16(_mm256_cvtepu8_epi16(_mm256_extracti128_si256(curved, 1)),
+                                           _mm256_or_si256(vv, one));
+                }
+                dr = k.i[0].OfSigned(vv);
+                dg = _mm256_add_epi16(k.i[1].OfSigned(u), k.i[2].OfSigned(vv));
+                db = k.i[3].OfSigned(u);
+            } else {
+                dr = _mm256_sub_epi16(r1, yy), dg = _mm256_sub_epi16(g1, yy), db = _mm256_sub_epi16(b1, yy);
+            }
+            if (Steps & kStepRotate) {
+                const __m256i r2 = Clamp255x16(_mm256_add_epi16(yy, dr));
+                const __m256i g2 = Clamp255x16(_mm256_add_epi16(yy, dg));
+                const __m256i b2 = Clamp255x16(_mm256_add_epi16(yy, db));
+                const __m256i u = k.U(r2, g2, b2), vv = k.V(r2, g2, b2);
+                auto rotation = [&k](int32_t j, __m256i c) {
+                    return _mm256_sign_epi16(k.rotation[j].OfSigned(c), k.rotationSign[j]);
+                };
+                // U' = Cs8[U] - Sn16[V], V' = Sn8[U] + Cs16[V].
+                const __m256i ur = _mm256_sub_epi16(rotation(0, u), rotation(2, vv));
+                const __m256i vr = _mm256_add_epi16(rotation(1, u), rotation(3, vv));
+                dr = k.i[0].OfSigned(vr);
+                dg = _mm256_add_epi16(k.i[1].OfSigned(ur), k.i[2].OfSigned(vr));
+                db = k.i[3].OfSigned(ur);
+            }
+            __m256i r4, g4, b4;
+            if (Steps & kStepSaturate) {
+                // Both terms are int16 (a stored table can hold any straight line), their sum
+                // saturated before the clamp as the int32 sum would be clamped.
+                const __m256i m = k.lumaSat.Of(yy);
+                r4 = Clamp255x16(_mm256_adds_epi16(m, k.sat.Of(Clamp255x16(_mm256_add_epi16(yy, dr)))));
+                g4 = Clamp255x16(_mm256_adds_epi16(m, k.sat.Of(Clamp255x16(_mm256_add_epi16(yy, dg)))));
+                b4 = Clamp255x16(_mm256_adds_epi16(m, k.sat.Of(Clamp255x16(_mm256_add_epi16(yy, db)))));
+            } else {
+                r4 = Clamp255x16(_mm256_add_epi16(yy, dr));
+                g4 = Clamp255x16(_mm256_add_epi16(yy, dg));
+                b4 = Clamp255x16(_mm256_add_epi16(yy, db));
+            }
+            // Words blue | green << 8 and red, interleaved into pixels: the unpacks work per lane
+            // (pixels 0-3 and 8-11, 4-7 and 12-15).
+            const __m256i low = _mm256_or_si256(b4, _mm256_slli_epi16(g4, 8));
+            const __m256i first = _mm256_unpacklo_epi16(low, r4), second = _mm256_unpackhi_epi16(low, r4);
+            result[0] = _mm256_or_si256(_mm256_permute2x128_si256(first, second, 0x20), _mm256_and_si256(p0, alpha));
+            result[1] = _mm256_or_si256(_mm256_permute2x128_si256(first, second, 0x31), _mm256_and_si256(p1, alpha));
+            lumaBefore = luma16;
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), result[0]);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x + 8), result[1]);
+        if (Luma)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(luma + x), lumaBefore);
+    }
+    return x;
+}
+
 #pragma GCC pop_options
 #endif
 
@@ -806,22 +1122,29 @@ int32_t AdjustRowAvx2(const Prepared& t, const VectorTables& v, const Terms256& 
 typedef int32_t (*RowKernelAvx2)(const Prepared&, const VectorTables&, const Terms256&, const uint32_t*, uint32_t*,
                                  int32_t, uint8_t*);
 
+// The sixteen-pixel loop when `narrow` (VectorTables::narrow), else the eight-pixel one.
+template <int32_t Steps, bool Luma>
+RowKernelAvx2 RowKernelOf(bool narrow)
+{
+    return narrow ? AdjustRowNarrowAvx2<Steps, Luma> : AdjustRowAvx2<Steps, Luma>;
+}
+
 template <bool Luma>
-RowKernelAvx2 PickRowKernelAvx2(int32_t steps)
+RowKernelAvx2 PickRowKernelAvx2(int32_t steps, bool narrow)
 {
     switch (steps) {
-    case 0: return AdjustRowAvx2<0, Luma>;
-    case 1: return AdjustRowAvx2<1, Luma>;
-    case 3: return AdjustRowAvx2<3, Luma>;
-    case 4: return AdjustRowAvx2<4, Luma>;
-    case 5: return AdjustRowAvx2<5, Luma>;
-    case 7: return AdjustRowAvx2<7, Luma>;
-    case 8: return AdjustRowAvx2<8, Luma>;
-    case 9: return AdjustRowAvx2<9, Luma>;
-    case 11: return AdjustRowAvx2<11, Luma>;
-    case 12: return AdjustRowAvx2<12, Luma>;
-    case 13: return AdjustRowAvx2<13, Luma>;
-    default: return AdjustRowAvx2<15, Luma>;
+    case 0: return RowKernelOf<0, Luma>(narrow);
+    case 1: return RowKernelOf<1, Luma>(narrow);
+    case 3: return RowKernelOf<3, Luma>(narrow);
+    case 4: return RowKernelOf<4, Luma>(narrow);
+    case 5: return RowKernelOf<5, Luma>(narrow);
+    case 7: return RowKernelOf<7, Luma>(narrow);
+    case 8: return RowKernelOf<8, Luma>(narrow);
+    case 9: return RowKernelOf<9, Luma>(narrow);
+    case 11: return RowKernelOf<11, Luma>(narrow);
+    case 12: return RowKernelOf<12, Luma>(narrow);
+    case 13: return RowKernelOf<13, Luma>(narrow);
+    default: return RowKernelOf<15, Luma>(narrow);
     }
 }
 #endif
@@ -839,7 +1162,8 @@ public:
         if (code_ == VectorCode::kAvx2 && Fits().usable) {
             vector_ = new (vectorStore_) VectorTables(t);
             terms_ = new (termsStore_) Terms256(Fits(), *vector_);
-            avx2_ = luma ? PickRowKernelAvx2<true>(StepsOf(t)) : PickRowKernelAvx2<false>(StepsOf(t));
+            const bool narrow = vector_->narrow;
+            avx2_ = luma ? PickRowKernelAvx2<true>(StepsOf(t), narrow) : PickRowKernelAvx2<false>(StepsOf(t), narrow);
             policy_.missShare = 3;
         }
 #endif
@@ -860,16 +1184,31 @@ public:
             PlainSpan(s, d, n, luma);
             return;
         }
-        // Span by span, through the cache while it hits (flat graphics); AVX2 otherwise.
+        // Span by span, through the cache while it hits (flat graphics); AVX2 otherwise. With
+        // AVX2 a span the cache is tried on starts with a probe of its first pixels, so that a
+        // photograph's spans leave the cache after those instead of after the whole span.
         for (int32_t x = 0; x < n; x += kSpan) {
             const int32_t m = n - x < kSpan ? n - x : kSpan;
             uint8_t* spanLuma = luma_ ? luma + x : nullptr;
-            if (avx2_ == nullptr || policy_.cached) {
+            if (avx2_ == nullptr) {
                 policy_.Update(span_(t_, s + x, d + x, m, cache_, policy_.cached, spanLuma), m);
                 continue;
             }
+            int32_t from = 0;
+            if (policy_.cached) {
+                const int32_t probe = m < kProbe ? m : kProbe;
+                const int32_t misses = span_(t_, s + x, d + x, probe, cache_, true, spanLuma);
+                if (misses * policy_.missShare <= probe) {
+                    const int32_t rest = span_(t_, s + x + probe, d + x + probe, m - probe, cache_, true,
+                                               luma_ ? spanLuma + probe : nullptr);
+                    policy_.Update(misses + rest, m);
+                    continue;
+                }
+                from = probe;
+            }
 #if TW_VECTOR_AVX2
-            const int32_t done = avx2_(t_, *vector_, *terms_, s + x, d + x, m, spanLuma);
+            const int32_t done = from + avx2_(t_, *vector_, *terms_, s + x + from, d + x + from, m - from,
+                                              luma_ ? spanLuma + from : nullptr);
             PlainSpan(s + x + done, d + x + done, m - done, luma_ ? spanLuma + done : nullptr);
 #endif
             policy_.Update(m, m);
@@ -888,6 +1227,7 @@ private:
     }
 
     static constexpr int32_t kSpan = 1024;
+    static constexpr int32_t kProbe = 64;
     const Prepared& t_;
     VectorCode code_;
     bool luma_;

@@ -360,8 +360,9 @@ namespace adjust {
 namespace {
 
 // Frames the colour cache rarely helps with: random colours, and a photograph's kind of picture
-// (smooth shading with sensor noise on every channel of every pixel).
-std::vector<uint32_t> NoisyPicture(int32_t w, int32_t h, uint32_t seed, bool photographic)
+// (smooth shading with sensor noise on every channel of every pixel); `flatStart` columns at the
+// left of a row are one grey instead, for spans that begin with hits and go on with misses.
+std::vector<uint32_t> NoisyPicture(int32_t w, int32_t h, uint32_t seed, bool photographic, int32_t flatStart = 0)
 {
     std::mt19937 rng(seed);
     std::vector<uint32_t> pixels(size_t(w) * size_t(h));
@@ -376,7 +377,7 @@ std::vector<uint32_t> NoisyPicture(int32_t w, int32_t h, uint32_t seed, bool pho
                     p |= uint32_t(v < 0 ? 0 : v > 255 ? 255 : v) << (8 * c);
                 }
             }
-            pixels[size_t(y) * size_t(w) + size_t(x)] = p;
+            pixels[size_t(y) * size_t(w) + size_t(x)] = x < flatStart ? 0xFF808080u : p;
         }
     return pixels;
 }
@@ -418,15 +419,20 @@ TEST(AdjustEngine, EveryCodeGivesThePlainLoopsBytes)
     const int32_t w = 203, h = 7;  // rows that end between groups of eight
     const VectorCode codes[] = {VectorCode::kSse2, VectorCode::kAvx2, VectorCode::kFastest};
     const size_t count = sizeof kStepSettings / sizeof kStepSettings[0];
-    for (size_t k = 0; k <= count; ++k) {
-        // Last: a stored saturation table that is no straight line (no arithmetic form of it).
+    for (size_t k = 0; k <= count + 1; ++k) {
+        // Then: a stored saturation table that is no straight line (no arithmetic form of it),
+        // and one of steep straight lines whose two terms overflow int16 together.
         AdjustParams p = Record(kStepSettings[k < count ? k : count - 1]);
         if (k == count)
             p.satMix[7] = int16_t(p.satMix[7] + 3), p.satMix[200] = -9;
+        if (k == count + 1)
+            for (int32_t i = 0; i < 256; ++i)
+                p.satMix[i] = p.satMix[256 + i] = int16_t(120 * i);
         for (const bool photographic : {false, true})
             for (const bool analyse : {false, true}) {
                 const int16_t zebraType = int16_t(k % 2);
-                const std::vector<uint32_t> in = NoisyPicture(w, h, uint32_t(k * 7 + photographic), photographic);
+                const std::vector<uint32_t> in =
+                    NoisyPicture(w, h, uint32_t(k * 7 + photographic), photographic, photographic ? 0 : 48);
                 const CodeRun ref = RunCode(VectorCode::kPlainLoop, in, w, h, p, analyse, zebraType);
                 for (const VectorCode code : codes) {
                     if (!VectorCodeAvailable(code))
