@@ -61,9 +61,9 @@ void ShowStatistics(HWND dialog, const SampleStatistics& s, const ReadoutIds& id
 
 void ShowSampleStatistics(HWND dialog, uint8_t* block, uint8_t)
 {
-    if (gFullSpec == nullptr || block == nullptr || gFullSpec->ids.readoutFirstText == 0)
+    if (gFullForm == nullptr || block == nullptr || gFullForm->ids.readoutFirstText == 0)
         return;
-    const FullRecordView rec = gFullSpec->bind(block);
-    const ReadoutIds ids = {gFullSpec->ids.readoutFirstText, gFullSpec->ids.readoutSwatch, gFullSpec->ids.readoutMark};
+    const FullRecordView rec = gFullForm->bind(block);
+    const ReadoutIds ids = {gFullForm->ids.readoutFirstText, gFullForm->ids.readoutSwatch, gFullForm->ids.readoutMark};
     ShowStatistics(dialog, *rec.stats, ids);
 }

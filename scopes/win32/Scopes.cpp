@@ -140,7 +140,7 @@ void RenderVectorscopeWorld(uint8_t* block, PixMapHandle source, PixMapHandle wo
     request.lineCount = int16_t(prefs.vsLineCount);
     request.levels = VideoLevels{*rec.levelsWhite, *rec.levelsBlack, *rec.levelsBlackIre};
     request.colorTrace = prefs.vsColorTrace != 0;
-    request.overlay = gFullSpec->vsOverlay;
+    request.overlay = gFullForm->vsOverlay;
     request.overlayContext = block;
     // The window system's part of the graticule, at the world's size, in a block of the host's.
     const int32_t bytes = scope.width * scope.height * 4;
@@ -193,7 +193,7 @@ PixMapHandle ScopeFrame() { return gFullDialog->frame.pmDst; }
 RECT DockedRect(const ScopeSide& side)
 {
     RECT r;
-    GetItemClientRect(DialogWindow(), gFullSpec->ids.*side.dockedStatic, &r);
+    GetItemClientRect(DialogWindow(), gFullForm->ids.*side.dockedStatic, &r);
     InflateRect(&r, -2, -2);
     return r;
 }
@@ -210,7 +210,7 @@ void ShowScope(const ScopeSide& side, HWND floating, uint8_t* block, PixMapHandl
         window = floating;
         GetClientRect(window, &rect);
     } else {
-        if (gFullSpec->ids.*side.dockedStatic == 0)
+        if (gFullForm->ids.*side.dockedStatic == 0)
             return;
         window = DialogWindow();
         rect = DockedRect(side);

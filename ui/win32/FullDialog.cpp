@@ -26,7 +26,7 @@
 
 uint8_t* gDialogState = nullptr;
 FullDialogFields* gFullDialog = nullptr;
-const FullDialogSpec* gFullSpec = nullptr;
+const FullDialogForm* gFullForm = nullptr;
 
 namespace {
 
@@ -37,16 +37,16 @@ constexpr UINT_PTR kTimerId = 1;
 constexpr UINT kTimerMs = 50;
 
 // The block's parts: record, Preferences, the framework's fields (aligned), the filter's fields.
-int32_t PreferencesOffset(const FullDialogSpec& spec) { return spec.recordSize; }
-int32_t FieldsOffset(const FullDialogSpec& spec)
+int32_t PreferencesOffset(const FullDialogForm& form) { return form.recordSize; }
+int32_t FieldsOffset(const FullDialogForm& form)
 {
-    return (spec.recordSize + int32_t(sizeof(Preferences)) + 7) & ~7;
+    return (form.recordSize + int32_t(sizeof(Preferences)) + 7) & ~7;
 }
-int32_t ExtraOffset(const FullDialogSpec& spec)
+int32_t ExtraOffset(const FullDialogForm& form)
 {
-    return (FieldsOffset(spec) + int32_t(sizeof(FullDialogFields)) + 7) & ~7;
+    return (FieldsOffset(form) + int32_t(sizeof(FullDialogFields)) + 7) & ~7;
 }
-int32_t BlockSize(const FullDialogSpec& spec) { return ExtraOffset(spec) + spec.extraSize; }
+int32_t BlockSize(const FullDialogForm& form) { return ExtraOffset(form) + form.extraSize; }
 
 bool RectUnusable(const Rect32& r) { return r.left == -1 || r.right - r.left < 1 || r.bottom - r.top < 1; }
 
@@ -119,10 +119,10 @@ void TakePreferences(const FullRecordView& rec, const Preferences& prefs, bool (
 
 bool LeftUnset(const Rect32& r) { return r.left == -1; }
 
-INT_PTR OnInitDialog(const FullDialogSpec& spec, HWND dialog, LPARAM lParam)
+INT_PTR OnInitDialog(const FullDialogForm& form, HWND dialog, LPARAM lParam)
 {
     // 1. The block.
-    MemHandle block = NewMemHandleClear(BlockSize(spec));
+    MemHandle block = NewMemHandleClear(BlockSize(form));
     if (block == nullptr) {
         // Without its block the dialog can do nothing: it ends as Cancel with nothing made.
         EndDialog(dialog, IDCANCEL);
@@ -131,8 +131,8 @@ INT_PTR OnInitDialog(const FullDialogSpec& spec, HWND dialog, LPARAM lParam)
     LockMemHandle(block);
     ghDialogState = block;
     gDialogState = reinterpret_cast<uint8_t*>(*block);
-    gFullSpec = &spec;
-    gFullDialog = reinterpret_cast<FullDialogFields*>(gDialogState + FieldsOffset(spec));
+    gFullForm = &form;
+    gFullDialog = reinterpret_cast<FullDialogFields*>(gDialogState + FieldsOffset(form));
     new (gFullDialog) FullDialogFields{};
     FullDialogFields& f = *gFullDialog;
     gDialogFrame = &f.frame;
@@ -141,7 +141,7 @@ INT_PTR OnInitDialog(const FullDialogSpec& spec, HWND dialog, LPARAM lParam)
     ClipHandle clip = reinterpret_cast<ClipHandle>(lParam);
     f.frame.hostRecord = clip;
     f.frame.hwndDialog = reinterpret_cast<WindowRef>(dialog);
-    OpenClipRecord(clip, gDialogState, spec.recordSize, spec.version, spec.hooks.upgradeParams, spec.hooks.initParams);
+    OpenClipRecord(clip, gDialogState, form.recordSize, form.version, form.hooks.upgradeParams, form.hooks.initParams);
 
     // 4. The project frame.
     RECT frame;
@@ -149,7 +149,7 @@ INT_PTR OnInitDialog(const FullDialogSpec& spec, HWND dialog, LPARAM lParam)
     f.frameRect = Rect32{frame.left, frame.top, frame.right, frame.bottom};
 
     // 5. Views and tools.
-    const FullRecordView rec = spec.bind(gDialogState);
+    const FullRecordView rec = form.bind(gDialogState);
     f.previewFloats = *rec.previewFloating;
     f.wfmFloats = *rec.wfmFloating;
     f.vsFloats = *rec.vsFloating;
@@ -164,14 +164,14 @@ INT_PTR OnInitDialog(const FullDialogSpec& spec, HWND dialog, LPARAM lParam)
     TakePreferences(rec, prefs, RectUnusable);
 
     // 10-11. Controls and the frame scrollbar.
-    spec.hooks.initControls(dialog);
-    spec.hooks.setControls(gDialogState, dialog);
+    form.hooks.initControls(dialog);
+    form.hooks.setControls(gDialogState, dialog);
     SetupClipScrollbar(clip, dialog, ReadClipView(clip).clipRef);
 
     // 12. The picture worlds at the frame size.
     DialogWorlds& worlds = gDialogWorlds;
     worlds = DialogWorlds{};
-    gRefreshFilterWorlds = spec.hooks.refreshFilterWorlds;
+    gRefreshFilterWorlds = form.hooks.refreshFilterWorlds;
     RemakeWorld(&worlds.pwSrc, f.frameRect, "NewPWorld failed for pwSrc", &f.frame.pmSrc);
     RemakeWorld(&worlds.pwDst, f.frameRect, "NewPWorld failed for pwDst", &f.frame.pmDst);
 
@@ -181,7 +181,7 @@ INT_PTR OnInitDialog(const FullDialogSpec& spec, HWND dialog, LPARAM lParam)
                      kMonitorPictureWidth, kMonitorPictureHeight);
 
     // 15. The scopes' statics and worlds.
-    LayoutDockedScopes(dialog, spec.ids.wfmStatic, spec.ids.vsStatic);
+    LayoutDockedScopes(dialog, form.ids.wfmStatic, form.ids.vsStatic);
     const Rect32 scope = {0, 0, 160, 120};
     RemakeWorld(&worlds.pwWFM, scope, "NewPWorld failed for pwWFM", &f.frame.pmWfm);
     f.wfmFadeScale = 0x10000;
@@ -192,9 +192,9 @@ INT_PTR OnInitDialog(const FullDialogSpec& spec, HWND dialog, LPARAM lParam)
     RemakeMaskDevices(dialog, f.frameRect, kMonitorPictureWidth, kMonitorPictureHeight);
 
     // 17-19. Tool strips, the filter's own set-up, the timer.
-    spec.hooks.createToolbars(dialog);
+    form.hooks.createToolbars(dialog);
     uint8_t cancel = 0;
-    spec.hooks.initDialogHook(dialog, &cancel);
+    form.hooks.initDialogHook(dialog, &cancel);
     SetTimer(dialog, kTimerId, kTimerMs, nullptr);
     if (cancel) {
         EndDialog(dialog, IDCANCEL);
@@ -205,7 +205,7 @@ INT_PTR OnInitDialog(const FullDialogSpec& spec, HWND dialog, LPARAM lParam)
     if (!f.previewFloats)
         PaintMonitor(dialog, false);
     else
-        SetPreviewFloating(2, spec.previewCaption);
+        SetPreviewFloating(2, form.previewCaption);
     if (f.wfmFloats)
         SetWaveformFloating(3, 0);
     if (f.vsFloats)
@@ -217,7 +217,7 @@ INT_PTR OnInitDialog(const FullDialogSpec& spec, HWND dialog, LPARAM lParam)
     return 0;
 }
 
-void OnPaint(const FullDialogSpec& spec, HWND dialog)
+void OnPaint(const FullDialogForm& form, HWND dialog)
 {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(dialog, &ps);
@@ -232,15 +232,15 @@ void OnPaint(const FullDialogSpec& spec, HWND dialog)
     }
     FullDialogFields& f = *gFullDialog;
     if (f.wfmFloats)
-        HatchStatic(dialog, spec.ids.wfmStatic, hatch, dc);
+        HatchStatic(dialog, form.ids.wfmStatic, hatch, dc);
     else
         UpdateWaveform(gDialogState, f.frame.pmDst, 0);
     if (f.vsFloats)
-        HatchStatic(dialog, spec.ids.vsStatic, hatch, dc);
+        HatchStatic(dialog, form.ids.vsStatic, hatch, dc);
     else
         UpdateVectorscope(gDialogState, VectorscopeSource(), 0);
-    spec.hooks.paintHook(dialog);
-    spec.hooks.showValues(dialog, gDialogState, f.previewFloats);
+    form.hooks.paintHook(dialog);
+    form.hooks.showValues(dialog, gDialogState, f.previewFloats);
     if (hatch != nullptr)
         DeleteObject(hatch);
     if (hatchBits != nullptr)
@@ -248,10 +248,10 @@ void OnPaint(const FullDialogSpec& spec, HWND dialog)
     EndPaint(dialog, &ps);
 }
 
-INT_PTR OnOk(const FullDialogSpec& spec, HWND dialog)
+INT_PTR OnOk(const FullDialogForm& form, HWND dialog)
 {
     FullDialogFields& f = *gFullDialog;
-    const FullRecordView rec = spec.bind(gDialogState);
+    const FullRecordView rec = form.bind(gDialogState);
     *rec.previewFloating = f.previewFloats;
     if (f.previewFloats && ghwndPreview != nullptr)
         *rec.previewRect = ClientRectOnScreen(ghwndPreview);
@@ -263,15 +263,15 @@ INT_PTR OnOk(const FullDialogSpec& spec, HWND dialog)
         *rec.vsRect = ClientRectOnScreen(ghwndVs);
 
     // The host is told OK only when the record really is in a handle of its size.
-    const bool stored = StoreClipRecord(static_cast<ClipHandle>(f.frame.hostRecord), gDialogState, spec.recordSize);
+    const bool stored = StoreClipRecord(static_cast<ClipHandle>(f.frame.hostRecord), gDialogState, form.recordSize);
     EndDialog(dialog, stored ? IDOK : IDCANCEL);
     return 1;
 }
 
-void OnDestroy(const FullDialogSpec& spec, HWND dialog)
+void OnDestroy(const FullDialogForm& form, HWND dialog)
 {
     FullDialogFields& f = *gFullDialog;
-    spec.hooks.closeHook(dialog);
+    form.hooks.closeHook(dialog);
     KillTimer(dialog, kTimerId);
     CloseFloatingWindows();
     DialogWorlds& worlds = gDialogWorlds;
@@ -281,7 +281,7 @@ void OnDestroy(const FullDialogSpec& spec, HWND dialog)
         *id = 0;
     }
     gRefreshFilterWorlds = nullptr;
-    if (spec.masks) {
+    if (form.masks) {
         FreeMaskPair(&f.gamutMaskDst, &f.gamutMaskSrc, &f.hdcGamutMask, &gSavedGamutBitmap);
         FreeMaskPair(&f.zebraMaskDst, &f.zebraMaskSrc, &f.hdcZebraMask, &gSavedZebraBitmap);
     }
@@ -301,15 +301,15 @@ void OnDestroy(const FullDialogSpec& spec, HWND dialog)
     ghDialogState = nullptr;
 }
 
-void ChangeTail(const FullDialogSpec& spec, HWND dialog)
+void ChangeTail(const FullDialogForm& form, HWND dialog)
 {
     FullDialogFields& f = *gFullDialog;
-    spec.hooks.changeHook(dialog);
+    form.hooks.changeHook(dialog);
     if (f.previewFloats && ghwndPreview != nullptr)
         InvalidateRect(ghwndPreview, nullptr, FALSE);
     else
         InvalidateRect(GetDlgItem(dialog, 3), nullptr, FALSE);
-    spec.hooks.showValues(dialog, gDialogState, f.previewFloats);
+    form.hooks.showValues(dialog, gDialogState, f.previewFloats);
 }
 
 bool ButtonChecked(HWND dialog, int32_t stripId, int32_t command)
@@ -325,12 +325,12 @@ void ChooseTool(uint8_t MonitorState::*tool)
 }
 
 // The framework's commands; false for an id that is not one of them.
-bool OnFrameworkCommand(const FullDialogSpec& spec, HWND dialog, int32_t id, uint8_t* changed)
+bool OnFrameworkCommand(const FullDialogForm& form, HWND dialog, int32_t id, uint8_t* changed)
 {
     FullDialogFields& f = *gFullDialog;
     MonitorState& m = f.monitor;
-    const FullCommandIds& ids = spec.ids;
-    const FullRecordView rec = spec.bind(gDialogState);
+    const FullCommandIds& ids = form.ids;
+    const FullRecordView rec = form.bind(gDialogState);
     if (id == 5) {
         ShowAboutBox();
     } else if (id == 6) {
@@ -340,9 +340,9 @@ bool OnFrameworkCommand(const FullDialogSpec& spec, HWND dialog, int32_t id, uin
         *changed = 1;
         if (f.previewFloats) {
             m.zoomTool = 0;
-            SetPreviewFloating(2, spec.previewCaption);
+            SetPreviewFloating(2, form.previewCaption);
         } else {
-            SetPreviewFloating(1, spec.previewCaption);
+            SetPreviewFloating(1, form.previewCaption);
             f.frame.srcValid = 0;
             if (!m.sampleTool && !m.splitTool)
                 m.zoomTool = 1;
@@ -351,10 +351,10 @@ bool OnFrameworkCommand(const FullDialogSpec& spec, HWND dialog, int32_t id, uin
     } else if (id == 7 || id == 8) {
         if (!f.previewFloats)
             ChooseTool(id == 7 ? &MonitorState::zoomTool : &MonitorState::handTool);
-        spec.hooks.showValues(dialog, gDialogState, f.previewFloats);
+        form.hooks.showValues(dialog, gDialogState, f.previewFloats);
     } else if (id == ids.splitTool || id == ids.sampleTool) {
         ChooseTool(id == ids.splitTool ? &MonitorState::splitTool : &MonitorState::sampleTool);
-        spec.hooks.showValues(dialog, gDialogState, f.previewFloats);
+        form.hooks.showValues(dialog, gDialogState, f.previewFloats);
     } else if (ids.zebraDisplay != 0 && id == ids.zebraDisplay) {
         *rec.zebraEnable = ButtonChecked(dialog, 200, id);
         *changed = 1;
@@ -384,8 +384,8 @@ bool OnFrameworkCommand(const FullDialogSpec& spec, HWND dialog, int32_t id, uin
             UpdateVectorscope(gDialogState, VectorscopeSource(), 1);
         }
     } else if (id == ids.reset) {
-        spec.hooks.setDefaults(gDialogState);
-        spec.hooks.setControls(gDialogState, dialog);
+        form.hooks.setDefaults(gDialogState);
+        form.hooks.setControls(gDialogState, dialog);
         *changed = 1;
         f.frame.dstValid = 0;
     } else if (id == ids.preferences) {
@@ -442,7 +442,7 @@ const struct {
     {&FullCommandIds::peakIndicators, 0, "Peak Indicators"},
 };
 
-void OnToolTip(const FullDialogSpec& spec, LPARAM lParam)
+void OnToolTip(const FullDialogForm& form, LPARAM lParam)
 {
     NMHDR* header = reinterpret_cast<NMHDR*>(lParam);
     if (header == nullptr || int(header->code) != int(TTN_NEEDTEXTA))
@@ -450,7 +450,7 @@ void OnToolTip(const FullDialogSpec& spec, LPARAM lParam)
     NMTTDISPINFOA* info = reinterpret_cast<NMTTDISPINFOA*>(lParam);
     const int32_t id = int32_t(header->idFrom);
     for (const auto& tip : kToolTips) {
-        const int32_t tipId = tip.field != nullptr ? spec.ids.*tip.field : tip.fixedId;
+        const int32_t tipId = tip.field != nullptr ? form.ids.*tip.field : tip.fixedId;
         if (tipId != 0 && tipId == id) {
             lstrcpynA(info->szText, tip.text, int(sizeof info->szText));
             return;
@@ -458,12 +458,12 @@ void OnToolTip(const FullDialogSpec& spec, LPARAM lParam)
     }
 }
 
-void OnTimer(const FullDialogSpec& spec, HWND dialog)
+void OnTimer(const FullDialogForm& form, HWND dialog)
 {
     FullDialogFields& f = *gFullDialog;
     UpdateMonitorCursors(dialog, gToolCursors);
     DrawZebraOverlay(gDialogState);
-    if (spec.timerDrawsGamut)
+    if (form.timerDrawsGamut)
         DrawGamutOverlay(gDialogState);
     // The scopes' fade-in after they were switched on: one render per tick, brighter each time.
     if (StepScopeFade(&f.wfmFading, &f.wfmFadeScale))
@@ -476,7 +476,7 @@ void OnTimer(const FullDialogSpec& spec, HWND dialog)
 
 void RemakeMaskDevices(HWND window, const Rect32& masks, int32_t width, int32_t height)
 {
-    if (gFullDialog == nullptr || !gFullSpec->masks)
+    if (gFullDialog == nullptr || !gFullForm->masks)
         return;
     FullDialogFields& f = *gFullDialog;
     FreeMaskPair(&f.zebraMaskDst, &f.zebraMaskSrc, &f.hdcZebraMask, &gSavedZebraBitmap);
@@ -492,48 +492,48 @@ void RemakeMaskDevices(HWND window, const Rect32& masks, int32_t width, int32_t 
 
 Preferences* DialogPreferences()
 {
-    return reinterpret_cast<Preferences*>(gDialogState + PreferencesOffset(*gFullSpec));
+    return reinterpret_cast<Preferences*>(gDialogState + PreferencesOffset(*gFullForm));
 }
 
-FullRecordView DialogRecord() { return gFullSpec->bind(gDialogState); }
+FullRecordView DialogRecord() { return gFullForm->bind(gDialogState); }
 
-void* DialogExtra() { return gDialogState + ExtraOffset(*gFullSpec); }
+void* DialogExtra() { return gDialogState + ExtraOffset(*gFullForm); }
 
 PixMapHandle VectorscopeSource()
 {
     if (gFullDialog == nullptr)
         return nullptr;
-    return gFullSpec->vsShowsSource ? gFullDialog->frame.pmSrc : gFullDialog->frame.pmDst;
+    return gFullForm->vsShowsSource ? gFullDialog->frame.pmSrc : gFullDialog->frame.pmDst;
 }
 
-INT_PTR FullDialogProc(const FullDialogSpec& spec, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+INT_PTR FullDialogProc(const FullDialogForm& form, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_INITDIALOG)
-        return OnInitDialog(spec, dialog, lParam);
+        return OnInitDialog(form, dialog, lParam);
     // Messages before the block exists or after it was released find no dialog.
     if (gFullDialog == nullptr || reinterpret_cast<HWND>(gFullDialog->frame.hwndDialog) != dialog)
         return 0;
     uint8_t changed = 0;
     switch (message) {
     case WM_PAINT:
-        OnPaint(spec, dialog);
+        OnPaint(form, dialog);
         return 0;
     case WM_DESTROY:
-        OnDestroy(spec, dialog);
+        OnDestroy(form, dialog);
         return 0;
     case WM_TIMER:
-        OnTimer(spec, dialog);
+        OnTimer(form, dialog);
         return 0;
     case WM_COMMAND: {
         const int32_t id = LOWORD(wParam);
         if (id == IDOK)
-            return OnOk(spec, dialog);
+            return OnOk(form, dialog);
         if (id == IDCANCEL) {
             EndDialog(dialog, IDCANCEL);
             return 1;
         }
-        if (!OnFrameworkCommand(spec, dialog, id, &changed))
-            spec.hooks.onCommand(dialog, message, wParam, lParam, &changed);
+        if (!OnFrameworkCommand(form, dialog, id, &changed))
+            form.hooks.onCommand(dialog, message, wParam, lParam, &changed);
         break;
     }
     case WM_HSCROLL:
@@ -541,18 +541,18 @@ INT_PTR FullDialogProc(const FullDialogSpec& spec, HWND dialog, UINT message, WP
         if (lParam != 0 && GetDlgCtrlID(reinterpret_cast<HWND>(lParam)) == 9) {
             OnFrameScroll(dialog, wParam, &changed);
         } else {
-            spec.hooks.onSlider(dialog, message, wParam, lParam, &changed);
+            form.hooks.onSlider(dialog, message, wParam, lParam, &changed);
             changed = 1;
         }
         break;
     case WM_NOTIFY:
-        OnToolTip(spec, lParam);
-        spec.hooks.onNotify(dialog, message, wParam, lParam, &changed);
+        OnToolTip(form, lParam);
+        form.hooks.onNotify(dialog, message, wParam, lParam, &changed);
         break;
     default:
         return 0;
     }
     if (changed && gFullDialog != nullptr)
-        ChangeTail(spec, dialog);
+        ChangeTail(form, dialog);
     return 0;
 }

@@ -1,7 +1,7 @@
 // The settings dialog of the three plug-ins with scopes (video adjustment, gamut limit, skin
 // detail): one flow for opening, painting, storing and closing, the framework's commands, the
 // frame scrollbar, tool tips, the 50 ms timer and the change tail. Each plug-in describes itself
-// in a FullDialogSpec (record, command ids, tool strip, preview caption) and reaches its own code
+// in a FullDialogForm (record, command ids, tool strip, preview caption) and reaches its own code
 // through FilterHooks; its dialog procedure hands every message to FullDialogProc.
 //
 // The dialog's block (host memory, zero-filled, locked for the dialog's life) holds, in order:
@@ -137,7 +137,7 @@ struct FilterHooks {
     void (*refreshFilterWorlds)(const HostWorlds& worlds);  // null where the filter has no worlds of its own
 };
 
-struct FullDialogSpec {
+struct FullDialogForm {
     int32_t recordSize;
     int32_t version;
     const char* previewCaption;   // "TW Adjust Preview"
@@ -157,7 +157,7 @@ struct FullDialogSpec {
 // The open dialog (null while none is open, and from its WM_DESTROY on).
 extern uint8_t* gDialogState;          // the block: the working record heads it
 extern FullDialogFields* gFullDialog;  // the framework's fields in it
-extern const FullDialogSpec* gFullSpec;
+extern const FullDialogForm* gFullForm;
 
 Preferences* DialogPreferences();
 FullRecordView DialogRecord();
@@ -169,4 +169,4 @@ PixMapHandle VectorscopeSource();      // the frame the open dialog's vectorscop
 void RemakeMaskDevices(HWND window, const Rect32& masks, int32_t width, int32_t height);
 
 // The whole message handling of a full settings dialog procedure.
-INT_PTR FullDialogProc(const FullDialogSpec& spec, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR FullDialogProc(const FullDialogForm& form, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -7,7 +7,7 @@ void SyncToolbarButtons()
     if (gFullDialog == nullptr)
         return;
     const FullDialogFields& f = *gFullDialog;
-    const FullCommandIds& ids = gFullSpec->ids;
+    const FullCommandIds& ids = gFullForm->ids;
     const FullRecordView rec = DialogRecord();
     HWND dialog = reinterpret_cast<HWND>(f.frame.hwndDialog);
     const MonitorState& m = f.monitor;

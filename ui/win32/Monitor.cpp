@@ -35,7 +35,7 @@ HBRUSH MakePatternBrush(const uint8_t rows[8], HBITMAP* bitmap)
 
 void PreviewRender(void* context, PixMapHandle source, PixMapHandle destination)
 {
-    gFullSpec->hooks.renderHook(static_cast<uint8_t*>(context), source, destination, true);
+    gFullForm->hooks.renderHook(static_cast<uint8_t*>(context), source, destination, true);
 }
 
 // Stretches the mask rows of `buffer`, rectangle `from`, into the mask device at `to`.
@@ -121,7 +121,7 @@ void TakeSample(HWND dialog, const Point32& point)
     rec.stats->sampleX = point.x;
     rec.stats->sampleY = point.y;
     Color16ToBytes(colour, rec.stats->sampleColor);
-    gFullSpec->hooks.processSample(rec.stats, gDialogState, prefs.levelsWhite, prefs.levelsBlack,
+    gFullForm->hooks.processSample(rec.stats, gDialogState, prefs.levelsWhite, prefs.levelsBlack,
                                    prefs.levelsBlackIre);
     ShowSampleStatistics(dialog, gDialogState, f.previewFloats);
     if (*rec.sampleEnable) {

@@ -331,7 +331,7 @@ void RefreshFilterWorlds(const HostWorlds& worlds)
 
 FullRecordView Bind(uint8_t* record) { return BindFullRecordWithMasks(*reinterpret_cast<AdjustParams*>(record)); }
 
-const FullDialogSpec kAdjustDialog = {
+const FullDialogForm kAdjustDialog = {
     int32_t(sizeof(AdjustParams)),
     adjust::kParamsVersion,
     "TW Adjust Preview",

@@ -155,7 +155,7 @@ void RenderHookBlock(uint8_t* block, PixMapHandle source, PixMapHandle destinati
     bandwidth::RenderHook(p, ViewOf(source), ViewOf(destination), p.lumaKernel, p.chromaKernel);
 }
 
-const CompactDialogSpec kBandwidthDialog = {
+const CompactDialogForm kBandwidthDialog = {
     int32_t(sizeof(BandwidthParams)),
     bandwidth::kVersion,
     16,

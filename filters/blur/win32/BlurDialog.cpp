@@ -27,7 +27,7 @@ void InitControls(HWND dialog)
     FillChannelsCombo(dialog, 16);
 }
 
-const CompactDialogSpec kBlurDialog = TableDialogSpec<BlurParams, blur::InitParams, blur::SetDefaults, kControls>(
+const CompactDialogForm kBlurDialog = TableDialogForm<BlurParams, blur::InitParams, blur::SetDefaults, kControls>(
     13, 14, "TW Gaussian Blur Preview", blur::UpgradeParams, InitControls,
     RenderBlockHook<RenderRecordBytes<BlurParams, blur::RenderHook>>);
 

@@ -87,11 +87,11 @@ void SliderHook(HWND dialog, UINT, WPARAM wParam, LPARAM lParam, uint8_t* change
 // CompactViewFields (`view`) and the compact record steps: InitParams and SetDefaults of Params,
 // the filter's upgrade, its InitControls and its render hook; every other hook does nothing.
 template <class Params, void (*Init)(Params&), void (*Defaults)(Params&), const CompactControls& Controls>
-constexpr CompactDialogSpec TableDialogSpec(int32_t preferencesId, int32_t splitToolId, const char* previewCaption,
+constexpr CompactDialogForm TableDialogForm(int32_t preferencesId, int32_t splitToolId, const char* previewCaption,
                                             UpgradeParamsFn upgrade, void (*initControls)(HWND),
                                             void (*render)(uint8_t*, PixMapHandle, PixMapHandle, bool))
 {
-    return CompactDialogSpec{
+    return CompactDialogForm{
         int32_t(sizeof(Params)),
         Params::kVersion,
         preferencesId,

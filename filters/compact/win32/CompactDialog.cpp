@@ -23,7 +23,7 @@
 
 uint8_t* gDialogState = nullptr;
 CompactDialogFields* gCompactDialog = nullptr;
-const CompactDialogSpec* gCompactSpec = nullptr;
+const CompactDialogForm* gCompactForm = nullptr;
 
 namespace {
 
@@ -37,15 +37,15 @@ constexpr UINT kTimerMs = 50;
 constexpr int32_t kStatusText = 500;
 
 // The block's parts: record, Preferences, the frame's fields (aligned), the filter's fields.
-int32_t FieldsOffset(const CompactDialogSpec& spec)
+int32_t FieldsOffset(const CompactDialogForm& form)
 {
-    return (spec.recordSize + int32_t(sizeof(Preferences)) + 7) & ~7;
+    return (form.recordSize + int32_t(sizeof(Preferences)) + 7) & ~7;
 }
-int32_t ExtraOffset(const CompactDialogSpec& spec)
+int32_t ExtraOffset(const CompactDialogForm& form)
 {
-    return (FieldsOffset(spec) + int32_t(sizeof(CompactDialogFields)) + 7) & ~7;
+    return (FieldsOffset(form) + int32_t(sizeof(CompactDialogFields)) + 7) & ~7;
 }
-int32_t BlockSize(const CompactDialogSpec& spec) { return ExtraOffset(spec) + spec.extraSize; }
+int32_t BlockSize(const CompactDialogForm& form) { return ExtraOffset(form) + form.extraSize; }
 
 // The record's fields sit at unaligned offsets: they are read and written byte-wise.
 template <class T>
@@ -66,19 +66,19 @@ bool LeftUnset(const Rect32& r) { return r.left == -1; }
 
 // The Preferences' levels into the record, and their preview rectangle where `unusable` rejects
 // the record's.
-void TakePreferences(const CompactDialogSpec& spec, bool (*unusable)(const Rect32&))
+void TakePreferences(const CompactDialogForm& form, bool (*unusable)(const Rect32&))
 {
     const Preferences& prefs = *CompactPreferences();
     const int32_t levels[3] = {prefs.levelsWhite, prefs.levelsBlack, prefs.levelsBlackIre};
-    std::memcpy(gDialogState + spec.view.levels, levels, sizeof levels);
+    std::memcpy(gDialogState + form.view.levels, levels, sizeof levels);
     if (unusable(RecordPreviewRect()))
         SetRecordPreviewRect(prefs.previewRect);
 }
 
-void CreateCompactToolbar(const CompactDialogSpec& spec, HWND dialog)
+void CreateCompactToolbar(const CompactDialogForm& form, HWND dialog)
 {
     const ToolButton buttons[4] = {
-        {0, spec.splitToolId, false, true},
+        {0, form.splitToolId, false, true},
         {1, 7, true, true},
         {2, 8, false, true},
         {3, 6, false, false},
@@ -86,10 +86,10 @@ void CreateCompactToolbar(const CompactDialogSpec& spec, HWND dialog)
     CreateToolsToolbar(dialog, 4, buttons, 202);
 }
 
-INT_PTR OnInitDialog(const CompactDialogSpec& spec, HWND dialog, LPARAM lParam)
+INT_PTR OnInitDialog(const CompactDialogForm& form, HWND dialog, LPARAM lParam)
 {
     // 1. The block.
-    MemHandle block = NewMemHandleClear(BlockSize(spec));
+    MemHandle block = NewMemHandleClear(BlockSize(form));
     if (block == nullptr || *block == nullptr) {
         // Without its block the dialog can do nothing: it ends as Cancel with nothing made.
         EndDialog(dialog, IDCANCEL);
@@ -98,8 +98,8 @@ INT_PTR OnInitDialog(const CompactDialogSpec& spec, HWND dialog, LPARAM lParam)
     LockMemHandle(block);
     ghDialogState = block;
     gDialogState = reinterpret_cast<uint8_t*>(*block);
-    gCompactSpec = &spec;
-    gCompactDialog = reinterpret_cast<CompactDialogFields*>(gDialogState + FieldsOffset(spec));
+    gCompactForm = &form;
+    gCompactDialog = reinterpret_cast<CompactDialogFields*>(gDialogState + FieldsOffset(form));
     new (gCompactDialog) CompactDialogFields{};
     CompactDialogFields& f = *gCompactDialog;
     gDialogFrame = &f.frame;
@@ -108,13 +108,13 @@ INT_PTR OnInitDialog(const CompactDialogSpec& spec, HWND dialog, LPARAM lParam)
     ClipHandle clip = reinterpret_cast<ClipHandle>(lParam);
     f.frame.hostRecord = clip;
     f.frame.hwndDialog = reinterpret_cast<WindowRef>(dialog);
-    OpenClipRecord(clip, gDialogState, spec.recordSize, spec.version, spec.hooks.upgradeParams, spec.hooks.initParams);
+    OpenClipRecord(clip, gDialogState, form.recordSize, form.version, form.hooks.upgradeParams, form.hooks.initParams);
 
     // 3-4. The project frame; views and tools.
     RECT frame;
     GetProjectFrameRect(clip, &frame);
     f.frameRect = Rect32{frame.left, frame.top, frame.right, frame.bottom};
-    f.previewFloats = ReadField<uint8_t>(spec.view.previewFloating) != 0;
+    f.previewFloats = ReadField<uint8_t>(form.view.previewFloating) != 0;
     f.monitor.zoomTool = 1;
     f.monitor.zoomIndex = 1;
 
@@ -122,16 +122,16 @@ INT_PTR OnInitDialog(const CompactDialogSpec& spec, HWND dialog, LPARAM lParam)
     for (int i = 0; i < 8; ++i)
         gToolCursors[i] = LoadCursorA(ghInstance, MAKEINTRESOURCEA(kCursorIds[i]));
     LoadPreferences(CompactPreferences());
-    TakePreferences(spec, RectUnusable);
+    TakePreferences(form, RectUnusable);
 
     // 7-8. Controls and the frame scrollbar.
-    spec.hooks.initControls(dialog);
-    spec.hooks.setControls(gDialogState, dialog);
+    form.hooks.initControls(dialog);
+    form.hooks.setControls(gDialogState, dialog);
     SetupClipScrollbar(clip, dialog, ReadClipView(clip).clipRef);
 
     // 9. The picture worlds at the frame size.
     gDialogWorlds = DialogWorlds{};
-    gRefreshFilterWorlds = spec.hooks.refreshFilterWorlds;
+    gRefreshFilterWorlds = form.hooks.refreshFilterWorlds;
     RemakeWorld(&gDialogWorlds.pwSrc, f.frameRect, "NewPWorld failed for pwSrc", &f.frame.pmSrc);
     RemakeWorld(&gDialogWorlds.pwDst, f.frameRect, "NewPWorld failed for pwDst", &f.frame.pmDst);
 
@@ -141,9 +141,9 @@ INT_PTR OnInitDialog(const CompactDialogSpec& spec, HWND dialog, LPARAM lParam)
                      kMonitorPictureWidth, kMonitorPictureHeight);
 
     // 12-13. The tool strip, the filter's own set-up, the timer.
-    CreateCompactToolbar(spec, dialog);
+    CreateCompactToolbar(form, dialog);
     uint8_t cancel = 0;
-    spec.hooks.initDialogHook(dialog, &cancel);
+    form.hooks.initDialogHook(dialog, &cancel);
     SetTimer(dialog, kTimerId, kTimerMs, nullptr);
     if (cancel) {
         EndDialog(dialog, IDCANCEL);
@@ -154,13 +154,13 @@ INT_PTR OnInitDialog(const CompactDialogSpec& spec, HWND dialog, LPARAM lParam)
     if (!f.previewFloats)
         PaintCompactMonitor(dialog, false);
     else
-        SetCompactPreviewFloating(2, spec.previewCaption);
+        SetCompactPreviewFloating(2, form.previewCaption);
     SyncCompactToolbar();
     RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     return 0;
 }
 
-void OnPaint(const CompactDialogSpec& spec, HWND dialog)
+void OnPaint(const CompactDialogForm& form, HWND dialog)
 {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(dialog, &ps);
@@ -171,27 +171,27 @@ void OnPaint(const CompactDialogSpec& spec, HWND dialog)
         DrawTransparentBitmap(dc, logoBitmap, logo.left, logo.top, RGB(0xC0, 0xC0, 0xC0));
         DeleteObject(logoBitmap);
     }
-    spec.hooks.paintHook(dialog);
-    spec.hooks.showValues(dialog, gDialogState, gCompactDialog->previewFloats);
+    form.hooks.paintHook(dialog);
+    form.hooks.showValues(dialog, gDialogState, gCompactDialog->previewFloats);
     EndPaint(dialog, &ps);
 }
 
-INT_PTR OnOk(const CompactDialogSpec& spec, HWND dialog)
+INT_PTR OnOk(const CompactDialogForm& form, HWND dialog)
 {
     CompactDialogFields& f = *gCompactDialog;
-    WriteField<uint8_t>(spec.view.previewFloating, f.previewFloats);
+    WriteField<uint8_t>(form.view.previewFloating, f.previewFloats);
     if (f.previewFloats && ghwndPreview != nullptr)
         SetRecordPreviewRect(ClientRectOnScreen(ghwndPreview));
 
     // The host is told OK only when the record really is in a handle of its size.
-    const bool stored = StoreClipRecord(static_cast<ClipHandle>(f.frame.hostRecord), gDialogState, spec.recordSize);
+    const bool stored = StoreClipRecord(static_cast<ClipHandle>(f.frame.hostRecord), gDialogState, form.recordSize);
     EndDialog(dialog, stored ? IDOK : IDCANCEL);
     return 1;
 }
 
-void OnDestroy(const CompactDialogSpec& spec, HWND dialog)
+void OnDestroy(const CompactDialogForm& form, HWND dialog)
 {
-    spec.hooks.closeHook(dialog);
+    form.hooks.closeHook(dialog);
     KillTimer(dialog, kTimerId);
     ForgetCompactCursors(dialog);
     CloseCompactPreview();
@@ -216,15 +216,15 @@ void OnDestroy(const CompactDialogSpec& spec, HWND dialog)
     ghDialogState = nullptr;
 }
 
-void ChangeTail(const CompactDialogSpec& spec, HWND dialog)
+void ChangeTail(const CompactDialogForm& form, HWND dialog)
 {
     CompactDialogFields& f = *gCompactDialog;
-    spec.hooks.changeHook(dialog);
+    form.hooks.changeHook(dialog);
     if (f.previewFloats && ghwndPreview != nullptr)
         InvalidateRect(ghwndPreview, nullptr, FALSE);
     else
         InvalidateRect(GetDlgItem(dialog, 3), nullptr, FALSE);
-    spec.hooks.showValues(dialog, gDialogState, f.previewFloats);
+    form.hooks.showValues(dialog, gDialogState, f.previewFloats);
 }
 
 // One tool of the group: the zoom (7), hand (8) or split-screen tool.
@@ -238,7 +238,7 @@ void ChooseTool(int32_t command, int32_t splitToolId)
 }
 
 // The frame's commands; false for an id that is not one of them.
-bool OnFrameCommand(const CompactDialogSpec& spec, HWND dialog, int32_t id, uint8_t* changed)
+bool OnFrameCommand(const CompactDialogForm& form, HWND dialog, int32_t id, uint8_t* changed)
 {
     CompactDialogFields& f = *gCompactDialog;
     MonitorState& m = f.monitor;
@@ -251,24 +251,24 @@ bool OnFrameCommand(const CompactDialogSpec& spec, HWND dialog, int32_t id, uint
         *changed = 1;
         if (f.previewFloats) {
             m.zoomTool = 0;
-            SetCompactPreviewFloating(2, spec.previewCaption);
+            SetCompactPreviewFloating(2, form.previewCaption);
         } else {
-            SetCompactPreviewFloating(1, spec.previewCaption);
+            SetCompactPreviewFloating(1, form.previewCaption);
             f.frame.srcValid = 0;
             if (!m.splitTool)
                 m.zoomTool = 1;
         }
         SyncCompactToolbar();
-    } else if (id == 7 || id == 8 || id == spec.splitToolId) {
+    } else if (id == 7 || id == 8 || id == form.splitToolId) {
         // The zoom and hand tools work in the docked monitor only. The strip follows the choice
         // also when the command did not come from its own button.
-        if (!f.previewFloats || id == spec.splitToolId)
-            ChooseTool(id, spec.splitToolId);
+        if (!f.previewFloats || id == form.splitToolId)
+            ChooseTool(id, form.splitToolId);
         SyncCompactToolbar();
-        spec.hooks.showValues(dialog, gDialogState, f.previewFloats);
-    } else if (id == spec.preferencesId) {
+        form.hooks.showValues(dialog, gDialogState, f.previewFloats);
+    } else if (id == form.preferencesId) {
         ShowPreferencesSheet(gDialogState, CompactPreferences());
-        TakePreferences(spec, LeftUnset);
+        TakePreferences(form, LeftUnset);
         *changed = 1;
         f.frame.dstValid = 0;
     } else {
@@ -288,7 +288,7 @@ void OnFrameScroll(HWND dialog, WPARAM wParam, uint8_t* changed)
     *changed = 1;
 }
 
-void OnToolTip(const CompactDialogSpec& spec, LPARAM lParam)
+void OnToolTip(const CompactDialogForm& form, LPARAM lParam)
 {
     NMHDR* header = reinterpret_cast<NMHDR*>(lParam);
     if (header == nullptr || int(header->code) != int(TTN_NEEDTEXTA))
@@ -298,7 +298,7 @@ void OnToolTip(const CompactDialogSpec& spec, LPARAM lParam)
     const char* text = id == 6 ? "Floating Preview"
                        : id == 7 ? "Zoom Tool"
                        : id == 8 ? "Hand Tool"
-                       : id == spec.splitToolId ? "Split Screen Tool"
+                       : id == form.splitToolId ? "Split Screen Tool"
                                                 : nullptr;
     if (text != nullptr)
         lstrcpynA(info->szText, text, int(sizeof info->szText));
@@ -306,34 +306,34 @@ void OnToolTip(const CompactDialogSpec& spec, LPARAM lParam)
 
 }  // namespace
 
-Preferences* CompactPreferences() { return reinterpret_cast<Preferences*>(gDialogState + gCompactSpec->recordSize); }
+Preferences* CompactPreferences() { return reinterpret_cast<Preferences*>(gDialogState + gCompactForm->recordSize); }
 
-void* CompactExtra() { return gDialogState + ExtraOffset(*gCompactSpec); }
+void* CompactExtra() { return gDialogState + ExtraOffset(*gCompactForm); }
 
-int32_t RecordSplitPos() { return ReadField<int32_t>(gCompactSpec->view.splitPos); }
-uint8_t RecordSplitHorizontal() { return ReadField<uint8_t>(gCompactSpec->view.splitHorizontal); }
+int32_t RecordSplitPos() { return ReadField<int32_t>(gCompactForm->view.splitPos); }
+uint8_t RecordSplitHorizontal() { return ReadField<uint8_t>(gCompactForm->view.splitHorizontal); }
 void SetRecordSplit(int32_t splitPos, uint8_t splitHorizontal)
 {
-    WriteField(gCompactSpec->view.splitPos, splitPos);
-    WriteField(gCompactSpec->view.splitHorizontal, splitHorizontal);
+    WriteField(gCompactForm->view.splitPos, splitPos);
+    WriteField(gCompactForm->view.splitHorizontal, splitHorizontal);
 }
-Rect32 RecordPreviewRect() { return ReadField<Rect32>(gCompactSpec->view.previewRect); }
-void SetRecordPreviewRect(const Rect32& r) { WriteField(gCompactSpec->view.previewRect, r); }
+Rect32 RecordPreviewRect() { return ReadField<Rect32>(gCompactForm->view.previewRect); }
+void SetRecordPreviewRect(const Rect32& r) { WriteField(gCompactForm->view.previewRect, r); }
 
-INT_PTR CompactDialogProc(const CompactDialogSpec& spec, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+INT_PTR CompactDialogProc(const CompactDialogForm& form, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_INITDIALOG)
-        return OnInitDialog(spec, dialog, lParam);
+        return OnInitDialog(form, dialog, lParam);
     // Messages before the block exists or after it was released find no dialog.
     if (gCompactDialog == nullptr || reinterpret_cast<HWND>(gCompactDialog->frame.hwndDialog) != dialog)
         return 0;
     uint8_t changed = 0;
     switch (message) {
     case WM_PAINT:
-        OnPaint(spec, dialog);
+        OnPaint(form, dialog);
         return 0;
     case WM_DESTROY:
-        OnDestroy(spec, dialog);
+        OnDestroy(form, dialog);
         return 0;
     case WM_TIMER:
         UpdateCompactCursors(gToolCursors);
@@ -341,13 +341,13 @@ INT_PTR CompactDialogProc(const CompactDialogSpec& spec, HWND dialog, UINT messa
     case WM_COMMAND: {
         const int32_t id = int16_t(LOWORD(wParam));
         if (id == IDOK)
-            return OnOk(spec, dialog);
+            return OnOk(form, dialog);
         if (id == IDCANCEL) {
             EndDialog(dialog, IDCANCEL);
             return 1;
         }
-        if (!OnFrameCommand(spec, dialog, id, &changed))
-            spec.hooks.onCommand(dialog, message, wParam, lParam, &changed);
+        if (!OnFrameCommand(form, dialog, id, &changed))
+            form.hooks.onCommand(dialog, message, wParam, lParam, &changed);
         break;
     }
     case WM_HSCROLL:
@@ -355,13 +355,13 @@ INT_PTR CompactDialogProc(const CompactDialogSpec& spec, HWND dialog, UINT messa
         if (lParam != 0 && GetDlgCtrlID(reinterpret_cast<HWND>(lParam)) == kClipScrollbarId) {
             OnFrameScroll(dialog, wParam, &changed);
         } else {
-            spec.hooks.onSlider(dialog, message, wParam, lParam, &changed);
+            form.hooks.onSlider(dialog, message, wParam, lParam, &changed);
             changed = 1;
         }
         break;
     case WM_NOTIFY:
-        OnToolTip(spec, lParam);
-        spec.hooks.onNotify(dialog, message, wParam, lParam, &changed);
+        OnToolTip(form, lParam);
+        form.hooks.onNotify(dialog, message, wParam, lParam, &changed);
         break;
     case WM_LBUTTONDOWN:
         break;
@@ -369,7 +369,7 @@ INT_PTR CompactDialogProc(const CompactDialogSpec& spec, HWND dialog, UINT messa
         return 0;
     }
     if (changed && gCompactDialog != nullptr)
-        ChangeTail(spec, dialog);
+        ChangeTail(form, dialog);
     return 0;
 }
 

@@ -3,7 +3,7 @@
 // preferences, the docked picture monitor with its frame scrollbar, the floating preview, the
 // zoom, hand and split tools with their tips, the about box, the Preferences sheet and OK/Cancel.
 // No scopes, no sample tool, no masks, no Reset. Each plug-in describes itself in a
-// CompactDialogSpec and reaches its own controls through the FilterHooks of the full dialog; its
+// CompactDialogForm and reaches its own controls through the FilterHooks of the full dialog; its
 // dialog procedure hands every message to CompactDialogProc.
 //
 // The dialog's block (host memory, zero-filled, locked for the dialog's life) holds, in order: the
@@ -42,7 +42,7 @@ struct CompactDialogFields {
     Rect32 frameRect;          // the project frame: the worlds' size while docked
 };
 
-struct CompactDialogSpec {
+struct CompactDialogForm {
     int32_t recordSize;
     int32_t version;
     int32_t preferencesId;      // the "&Preferences" button
@@ -63,7 +63,7 @@ struct CompactDialogSpec {
 // The open dialog (null while none is open, and from its WM_DESTROY on).
 extern uint8_t* gDialogState;             // the block: the working record heads it
 extern CompactDialogFields* gCompactDialog;
-extern const CompactDialogSpec* gCompactSpec;
+extern const CompactDialogForm* gCompactForm;
 
 Preferences* CompactPreferences();
 void* CompactExtra();                     // the filter's own fields
@@ -76,7 +76,7 @@ Rect32 RecordPreviewRect();
 void SetRecordPreviewRect(const Rect32& r);
 
 // The whole message handling of a compact settings dialog procedure.
-INT_PTR CompactDialogProc(const CompactDialogSpec& spec, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CompactDialogProc(const CompactDialogForm& form, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Selects item value - 1 of a combo box (records keep 1-based choices).
 void SetComboChoice(HWND dialog, int32_t id, int32_t value);

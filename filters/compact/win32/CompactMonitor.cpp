@@ -28,7 +28,7 @@ HWND DialogWindow() { return reinterpret_cast<HWND>(gCompactDialog->frame.hwndDi
 
 void PreviewRender(void* context, PixMapHandle source, PixMapHandle destination)
 {
-    gCompactSpec->hooks.renderHook(static_cast<uint8_t*>(context), source, destination, true);
+    gCompactForm->hooks.renderHook(static_cast<uint8_t*>(context), source, destination, true);
 }
 
 // pwSrc and pwDst (and the filter's own worlds) at `rect`, their maps fetched again.
@@ -38,8 +38,8 @@ void RemakePictureWorlds(const Rect32& rect)
     RemakeWorld(&gDialogWorlds.pwSrc, rect, "NewPWorld failed for pwSrc realloc", &f.frame.pmSrc);
     RemakeWorld(&gDialogWorlds.pwDst, rect, "NewPWorld failed for pwDst realloc", &f.frame.pmDst);
     RefreshPixelWorldAddresses(HostWorldServices());
-    if (gCompactSpec->resizeFilterWorlds != nullptr)
-        gCompactSpec->resizeFilterWorlds(rect);
+    if (gCompactForm->resizeFilterWorlds != nullptr)
+        gCompactForm->resizeFilterWorlds(rect);
 }
 
 MonitorGeometry DockedGeometry(HWND window) { return DockedMonitorGeometry(window, gCompactDialog->frameRect); }
@@ -129,9 +129,9 @@ void PaintCompactMonitor(HWND target, bool floating)
     request.render = PreviewRender;
     request.renderContext = gDialogState;
     // The noise reduction's neighbours come with the source frame, before the render reads them.
-    if (!f.frame.srcValid && gCompactSpec->fetchNeighbours != nullptr && gDialogWorlds.pwSrc != 0 &&
+    if (!f.frame.srcValid && gCompactForm->fetchNeighbours != nullptr && gDialogWorlds.pwSrc != 0 &&
         gDialogWorlds.pwDst != 0)
-        gCompactSpec->fetchNeighbours(request.framePos);
+        gCompactForm->fetchNeighbours(request.framePos);
     const ClipView view = ReadClipView(clip);
     const MonitorPaintResult pass = PaintMonitorPicture(f.frame, f.monitor, request, HostWorldServices(), view,
                                                         reinterpret_cast<DeviceContextRef>(dc));
@@ -211,7 +211,7 @@ void SyncCompactToolbar()
     if (gCompactDialog == nullptr)
         return;
     const CompactDialogFields& f = *gCompactDialog;
-    SyncMonitorToolButtons(DialogWindow(), f.monitor, f.previewFloats != 0, gCompactSpec->splitToolId);
+    SyncMonitorToolButtons(DialogWindow(), f.monitor, f.previewFloats != 0, gCompactForm->splitToolId);
 }
 
 void UpdateCompactCursors(HCURSOR const cursors[8])

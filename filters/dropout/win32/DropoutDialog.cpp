@@ -15,8 +15,8 @@ const CompactSlider kSliders[] = {
 };
 const CompactControls kControls = {kSliders, 2, nullptr, 0};
 
-const CompactDialogSpec kDropoutDialog =
-    TableDialogSpec<DropoutParams, dropout::InitParams, dropout::SetDefaults, kControls>(
+const CompactDialogForm kDropoutDialog =
+    TableDialogForm<DropoutParams, dropout::InitParams, dropout::SetDefaults, kControls>(
         16, 17, "TW Dropout Preview", dropout::UpgradeParams, InitControlsHook<kControls>,
         RenderBlockHook<dropout::RenderHook>);
 

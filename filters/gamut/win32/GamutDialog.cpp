@@ -139,7 +139,7 @@ void NoDialogHook(HWND, uint8_t*) {}
 void NoWindowHook(HWND) {}
 void NoMessageHook(HWND, UINT, WPARAM, LPARAM, uint8_t*) {}
 
-const FullDialogSpec kGamutDialog = {
+const FullDialogForm kGamutDialog = {
     gamut::kRecordSize,
     gamut::kVersion,
     "TW Gamut Limit Preview",

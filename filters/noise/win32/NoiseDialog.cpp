@@ -102,7 +102,7 @@ void RenderHookBlock(uint8_t* block, PixMapHandle source, PixMapHandle destinati
     noise::RenderFrame(block, ViewOf(source), ViewOf(f.pmFB1), ViewOf(f.pmFB2), ViewOf(destination));
 }
 
-const CompactDialogSpec kNoiseDialog = {
+const CompactDialogForm kNoiseDialog = {
     int32_t(sizeof(NoiseReductionParams)),
     NoiseReductionParams::kVersion,
     16,

@@ -28,8 +28,8 @@ void InitControls(HWND dialog)
     FillChannelsCombo(dialog, 19);
 }
 
-const CompactDialogSpec kSharpenDialog =
-    TableDialogSpec<SharpenParams, sharpen::InitParams, sharpen::SetDefaults, kControls>(
+const CompactDialogForm kSharpenDialog =
+    TableDialogForm<SharpenParams, sharpen::InitParams, sharpen::SetDefaults, kControls>(
         13, 17, "TW Sharpen Preview", sharpen::UpgradeParams, InitControls,
         RenderBlockHook<RenderRecordBytes<SharpenParams, sharpen::RenderHook>>);
 

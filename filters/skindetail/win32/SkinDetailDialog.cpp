@@ -196,7 +196,7 @@ FullRecordView Bind(uint8_t* record) { return BindFullRecord(*reinterpret_cast<S
 void NoWindowHook(HWND) {}
 void NoMessageHook(HWND, UINT, WPARAM, LPARAM, uint8_t*) {}
 
-const FullDialogSpec kSkinDetailDialog = {
+const FullDialogForm kSkinDetailDialog = {
     skindetail::kRecordSize,
     skindetail::kVersion,
     "TW Skin Detail Preview",

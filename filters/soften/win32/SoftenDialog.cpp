@@ -31,8 +31,8 @@ void InitControls(HWND dialog)
     FillChannelsCombo(dialog, 18);
 }
 
-const CompactDialogSpec kSoftenDialog =
-    TableDialogSpec<SoftenParams, soften::InitParams, soften::SetDefaults, kControls>(
+const CompactDialogForm kSoftenDialog =
+    TableDialogForm<SoftenParams, soften::InitParams, soften::SetDefaults, kControls>(
         13, 16, "TW Soften Preview", soften::UpgradeParams, InitControls,
         RenderBlockHook<RenderRecordBytes<SoftenParams, soften::RenderHook>>);
 
