@@ -11,6 +11,7 @@
 #include "scopes/Waveform.h"
 #include "scopes/win32/VectorscopeGraticule.h"
 #include "ui/win32/ControlHelpers.h"
+#include "ui/win32/DialogSteps.h"
 #include "ui/win32/FontsBitmaps.h"
 #include "ui/win32/MessageSeam.h"
 #include "ui/win32/FloatingWindow.h"
@@ -267,7 +268,7 @@ void Dock(const ScopeSide& side)
     FullDialogFields& f = *gFullDialog;
     HWND window = *side.window;
     if (window != nullptr) {
-        *(DialogRecord().*side.rect) = FloatingClientRect(window);
+        *(DialogRecord().*side.rect) = ClientRectOnScreen(window);
         *side.window = nullptr;
         DestroyWindow(window);
     }

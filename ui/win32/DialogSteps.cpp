@@ -4,6 +4,7 @@
 
 #include "host/win32/ClipScrollbar.h"
 #include "host/win32/PremInfo.h"
+#include "ui/Preferences.h"
 #include "ui/win32/ControlHelpers.h"
 #include "ui/win32/MessageSeam.h"
 
@@ -179,4 +180,46 @@ void MonitorHandMove(HWND window, MonitorState& m, bool floating, int32_t mouseX
     const PanLimits limits = ComputePanLimits(m, g.frameWidth, g.frameHeight, g.pictureWidth, g.pictureHeight);
     if (HandDrag(&m, mouseX, mouseY, limits))
         InvalidateRect(window, nullptr, FALSE);
+}
+
+DialogBlockLayout LayoutDialogBlock(int32_t recordSize, int32_t fieldsSize, int32_t extraSize)
+{
+    DialogBlockLayout layout;
+    layout.preferences = recordSize;
+    layout.fields = (recordSize + int32_t(sizeof(Preferences)) + 7) & ~7;
+    layout.extra = (layout.fields + fieldsSize + 7) & ~7;
+    layout.size = layout.extra + extraSize;
+    return layout;
+}
+
+uint8_t* OpenDialogBlock(HWND dialog, int32_t size, MemHandle* handle)
+{
+    *handle = NewMemHandleClear(size);
+    if (*handle == nullptr || **handle == nullptr) {
+        *handle = nullptr;
+        EndDialog(dialog, IDCANCEL);
+        return nullptr;
+    }
+    LockMemHandle(*handle);
+    return reinterpret_cast<uint8_t*>(**handle);
+}
+
+void CloseDialogBlock(MemHandle* handle)
+{
+    if (*handle == nullptr)
+        return;
+    UnlockMemHandle(*handle);
+    DisposeMemHandle(*handle);
+    *handle = nullptr;
+}
+
+bool RectUnusable(const Rect32& r) { return r.left == -1 || r.right - r.left < 1 || r.bottom - r.top < 1; }
+bool RectLeftUnset(const Rect32& r) { return r.left == -1; }
+
+void PaintWindowBlack(HWND window)
+{
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(window, &ps);
+    FillRect(dc, &ps.rcPaint, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    EndPaint(window, &ps);
 }

@@ -12,6 +12,28 @@
 #include "ui/MonitorGeometry.h"
 #include "ui/MonitorPainter.h"
 
+// A dialog's block: the working record at its head (so a pointer to the block is a pointer to the
+// record), the Preferences right after it, then the framework's fields and the filter's own, each
+// of these two on 8 bytes.
+struct DialogBlockLayout {
+    int32_t preferences;
+    int32_t fields;
+    int32_t extra;
+    int32_t size;
+};
+DialogBlockLayout LayoutDialogBlock(int32_t recordSize, int32_t fieldsSize, int32_t extraSize);
+
+// The block of `size` bytes, zero-filled from host memory and locked for the dialog's life, its
+// handle in *handle. Without one the dialog can do nothing: it ends as Cancel and null is returned.
+uint8_t* OpenDialogBlock(HWND dialog, int32_t size, MemHandle* handle);
+// Unlocks and disposes the block; *handle becomes null.
+void CloseDialogBlock(MemHandle* handle);
+
+// A record's floating rectangle that the Preferences' default replaces at the opening: unset
+// (left -1) or empty. After the preferences sheet only an unset one is replaced.
+bool RectUnusable(const Rect32& r);
+bool RectLeftUnset(const Rect32& r);
+
 // The working record from the clip: a stored record of another version is first upgraded and
 // stamped in the clip's handle, then at most recordSize of its bytes are copied into `record`;
 // without a stored record, initParams fills it.
@@ -41,6 +63,8 @@ void LayoutDockedMonitor(HWND dialog);
 
 // The split markers of a painted pass (white, black outline).
 void DrawSplitMarkers(HDC dc, const MonitorPaintResult& pass);
+// A monitor window without an open dialog: its paint fills black.
+void PaintWindowBlack(HWND window);
 // The docked monitor while the preview floats: the hatch inside the black frame.
 void PaintMonitorHatch(HWND window);
 

@@ -6,6 +6,7 @@
 #include "ui/MonitorGeometry.h"
 #include "ui/PixelWorlds.h"
 #include "ui/win32/ControlHelpers.h"
+#include "ui/win32/DialogSteps.h"
 #include "ui/win32/FloatingWindow.h"
 #include "ui/win32/FullDialog.h"
 #include "ui/win32/Monitor.h"
@@ -63,7 +64,7 @@ void Dock()
 {
     FullDialogFields& f = *gFullDialog;
     if (HWND window = ghwndPreview) {
-        *DialogRecord().previewRect = FloatingClientRect(window);
+        *DialogRecord().previewRect = ClientRectOnScreen(window);
         ghwndPreview = nullptr;
         DestroyWindow(window);
     }
@@ -120,7 +121,7 @@ void ResizeFloatingPreview(HWND window, const RECT* client)
     if (!f.previewFloats || window == nullptr)
         return;
     const Rect32 r = {0, 0, client->right - client->left, client->bottom - client->top};
-    *DialogRecord().previewRect = FloatingClientRect(window);
+    *DialogRecord().previewRect = ClientRectOnScreen(window);
     // Inside CreateWindowEx the window is not the preview yet: the float step makes the worlds.
     if (window == ghwndPreview)
         RemakePictureWorlds(window, r, r.right, r.bottom);

@@ -7,6 +7,7 @@
 #include "scopes/win32/Scopes.h"
 #include "ui/FloatingWorlds.h"
 #include "ui/PixelWorlds.h"
+#include "ui/win32/DialogSteps.h"
 #include "ui/win32/MessageSeam.h"
 #include "ui/win32/Monitor.h"
 
@@ -26,15 +27,6 @@ FrameExtent MeasureFrameExtent(HWND window)
     return FrameExtent{(w.right - w.left) - c.right, (w.bottom - w.top) - c.bottom};
 }
 
-Rect32 FloatingClientRect(HWND window)
-{
-    RECT c;
-    GetClientRect(window, &c);
-    POINT origin = {0, 0};
-    ClientToScreen(window, &origin);
-    return Rect32{origin.x, origin.y, origin.x + c.right, origin.y + c.bottom};
-}
-
 HWND CreateFloatingWindow(const char* className, const char* caption, const Rect32& client, HWND owner)
 {
     RECT outer = {client.left, client.top, client.right, client.bottom};
@@ -47,7 +39,7 @@ HWND CreateFloatingWindow(const char* className, const char* caption, const Rect
     // Where the frame the system draws differs from the computed one, the window is moved so that
     // the client area lies exactly at the rectangle. Its size is the client procedure's own (a
     // scope snaps to a standard size at its WM_SIZE), so only the position is corrected.
-    const Rect32 at = FloatingClientRect(window);
+    const Rect32 at = ClientRectOnScreen(window);
     if (at.left != client.left || at.top != client.top) {
         RECT w;
         GetWindowRect(window, &w);

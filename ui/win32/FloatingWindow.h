@@ -25,8 +25,8 @@ FrameExtent MeasureFrameExtent(HWND window);
 // the system could not create it.
 HWND CreateFloatingWindow(const char* className, const char* caption, const Rect32& client, HWND owner);
 
-// The client rectangle in screen coordinates.
-Rect32 FloatingClientRect(HWND window);
+// The client rectangle in screen coordinates, as the record stores it: ClientRectOnScreen
+// (ui/win32/DialogSteps.h).
 
 // Gives the window a client area of width x height without moving it or changing its Z order;
 // nothing when it already has that size.

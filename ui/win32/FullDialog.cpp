@@ -36,19 +36,10 @@ HCURSOR gToolCursors[9] = {};
 constexpr UINT_PTR kTimerId = 1;
 constexpr UINT kTimerMs = 50;
 
-// The block's parts: record, Preferences, the framework's fields (aligned), the filter's fields.
-int32_t PreferencesOffset(const FullDialogForm& form) { return form.recordSize; }
-int32_t FieldsOffset(const FullDialogForm& form)
+DialogBlockLayout BlockLayout(const FullDialogForm& form)
 {
-    return (form.recordSize + int32_t(sizeof(Preferences)) + 7) & ~7;
+    return LayoutDialogBlock(form.recordSize, int32_t(sizeof(FullDialogFields)), form.extraSize);
 }
-int32_t ExtraOffset(const FullDialogForm& form)
-{
-    return (FieldsOffset(form) + int32_t(sizeof(FullDialogFields)) + 7) & ~7;
-}
-int32_t BlockSize(const FullDialogForm& form) { return ExtraOffset(form) + form.extraSize; }
-
-bool RectUnusable(const Rect32& r) { return r.left == -1 || r.right - r.left < 1 || r.bottom - r.top < 1; }
 
 void MakeMaskPair(HWND window, BitmapBuffer** dst, BitmapBuffer** src, HDC* hdc, HBITMAP* saved, const Rect32& frame,
                   int32_t width, int32_t height)
@@ -117,22 +108,15 @@ void TakePreferences(const FullRecordView& rec, const Preferences& prefs, bool (
         *rec.vsRect = prefs.vsRect;
 }
 
-bool LeftUnset(const Rect32& r) { return r.left == -1; }
-
 INT_PTR OnInitDialog(const FullDialogForm& form, HWND dialog, LPARAM lParam)
 {
     // 1. The block.
-    MemHandle block = NewMemHandleClear(BlockSize(form));
-    if (block == nullptr) {
-        // Without its block the dialog can do nothing: it ends as Cancel with nothing made.
-        EndDialog(dialog, IDCANCEL);
+    const DialogBlockLayout layout = BlockLayout(form);
+    gDialogState = OpenDialogBlock(dialog, layout.size, &ghDialogState);
+    if (gDialogState == nullptr)
         return 1;
-    }
-    LockMemHandle(block);
-    ghDialogState = block;
-    gDialogState = reinterpret_cast<uint8_t*>(*block);
     gFullForm = &form;
-    gFullDialog = reinterpret_cast<FullDialogFields*>(gDialogState + FieldsOffset(form));
+    gFullDialog = reinterpret_cast<FullDialogFields*>(gDialogState + layout.fields);
     new (gFullDialog) FullDialogFields{};
     FullDialogFields& f = *gFullDialog;
     gDialogFrame = &f.frame;
@@ -296,9 +280,7 @@ void OnDestroy(const FullDialogForm& form, HWND dialog)
     gDialogFrame = nullptr;
     gFullDialog = nullptr;
     gDialogState = nullptr;
-    UnlockMemHandle(ghDialogState);
-    DisposeMemHandle(ghDialogState);
-    ghDialogState = nullptr;
+    CloseDialogBlock(&ghDialogState);
 }
 
 void ChangeTail(const FullDialogForm& form, HWND dialog)
@@ -390,7 +372,7 @@ bool OnFrameworkCommand(const FullDialogForm& form, HWND dialog, int32_t id, uin
         f.frame.dstValid = 0;
     } else if (id == ids.preferences) {
         ShowPreferencesSheet(gDialogState, DialogPreferences());
-        TakePreferences(rec, *DialogPreferences(), LeftUnset);
+        TakePreferences(rec, *DialogPreferences(), RectLeftUnset);
         *changed = 1;
         f.frame.dstValid = 0;
     } else if (id == ids.floatWfm) {
@@ -492,12 +474,12 @@ void RemakeMaskDevices(HWND window, const Rect32& masks, int32_t width, int32_t 
 
 Preferences* DialogPreferences()
 {
-    return reinterpret_cast<Preferences*>(gDialogState + PreferencesOffset(*gFullForm));
+    return reinterpret_cast<Preferences*>(gDialogState + BlockLayout(*gFullForm).preferences);
 }
 
 FullRecordView DialogRecord() { return gFullForm->bind(gDialogState); }
 
-void* DialogExtra() { return gDialogState + ExtraOffset(*gFullForm); }
+void* DialogExtra() { return gDialogState + BlockLayout(*gFullForm).extra; }
 
 PixMapHandle VectorscopeSource()
 {

@@ -318,10 +318,7 @@ LRESULT CALLBACK SampleMonitorProc(HWND window, UINT message, WPARAM wParam, LPA
     // paints its background.
     if (gFullDialog == nullptr) {
         if (message == WM_PAINT) {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(window, &ps);
-            FillRect(dc, &ps.rcPaint, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-            EndPaint(window, &ps);
+            PaintWindowBlack(window);
             return 0;
         }
         return DefWindowProcA(window, message, wParam, lParam);

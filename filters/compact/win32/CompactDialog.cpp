@@ -36,16 +36,10 @@ constexpr UINT_PTR kTimerId = 1;
 constexpr UINT kTimerMs = 50;
 constexpr int32_t kStatusText = 500;
 
-// The block's parts: record, Preferences, the frame's fields (aligned), the filter's fields.
-int32_t FieldsOffset(const CompactDialogForm& form)
+DialogBlockLayout BlockLayout(const CompactDialogForm& form)
 {
-    return (form.recordSize + int32_t(sizeof(Preferences)) + 7) & ~7;
+    return LayoutDialogBlock(form.recordSize, int32_t(sizeof(CompactDialogFields)), form.extraSize);
 }
-int32_t ExtraOffset(const CompactDialogForm& form)
-{
-    return (FieldsOffset(form) + int32_t(sizeof(CompactDialogFields)) + 7) & ~7;
-}
-int32_t BlockSize(const CompactDialogForm& form) { return ExtraOffset(form) + form.extraSize; }
 
 // The record's fields sit at unaligned offsets: they are read and written byte-wise.
 template <class T>
@@ -61,8 +55,6 @@ void WriteField(int32_t offset, const T& v)
     std::memcpy(gDialogState + offset, &v, sizeof v);
 }
 
-bool RectUnusable(const Rect32& r) { return r.left == -1 || r.right - r.left < 1 || r.bottom - r.top < 1; }
-bool LeftUnset(const Rect32& r) { return r.left == -1; }
 
 // The Preferences' levels into the record, and their preview rectangle where `unusable` rejects
 // the record's.
@@ -89,17 +81,12 @@ void CreateCompactToolbar(const CompactDialogForm& form, HWND dialog)
 INT_PTR OnInitDialog(const CompactDialogForm& form, HWND dialog, LPARAM lParam)
 {
     // 1. The block.
-    MemHandle block = NewMemHandleClear(BlockSize(form));
-    if (block == nullptr || *block == nullptr) {
-        // Without its block the dialog can do nothing: it ends as Cancel with nothing made.
-        EndDialog(dialog, IDCANCEL);
+    const DialogBlockLayout layout = BlockLayout(form);
+    gDialogState = OpenDialogBlock(dialog, layout.size, &ghDialogState);
+    if (gDialogState == nullptr)
         return 1;
-    }
-    LockMemHandle(block);
-    ghDialogState = block;
-    gDialogState = reinterpret_cast<uint8_t*>(*block);
     gCompactForm = &form;
-    gCompactDialog = reinterpret_cast<CompactDialogFields*>(gDialogState + FieldsOffset(form));
+    gCompactDialog = reinterpret_cast<CompactDialogFields*>(gDialogState + layout.fields);
     new (gCompactDialog) CompactDialogFields{};
     CompactDialogFields& f = *gCompactDialog;
     gDialogFrame = &f.frame;
@@ -211,9 +198,7 @@ void OnDestroy(const CompactDialogForm& form, HWND dialog)
     gDialogFrame = nullptr;
     gCompactDialog = nullptr;
     gDialogState = nullptr;
-    UnlockMemHandle(ghDialogState);
-    DisposeMemHandle(ghDialogState);
-    ghDialogState = nullptr;
+    CloseDialogBlock(&ghDialogState);
 }
 
 void ChangeTail(const CompactDialogForm& form, HWND dialog)
@@ -268,7 +253,7 @@ bool OnFrameCommand(const CompactDialogForm& form, HWND dialog, int32_t id, uint
         form.hooks.showValues(dialog, gDialogState, f.previewFloats);
     } else if (id == form.preferencesId) {
         ShowPreferencesSheet(gDialogState, CompactPreferences());
-        TakePreferences(form, LeftUnset);
+        TakePreferences(form, RectLeftUnset);
         *changed = 1;
         f.frame.dstValid = 0;
     } else {
@@ -306,9 +291,12 @@ void OnToolTip(const CompactDialogForm& form, LPARAM lParam)
 
 }  // namespace
 
-Preferences* CompactPreferences() { return reinterpret_cast<Preferences*>(gDialogState + gCompactForm->recordSize); }
+Preferences* CompactPreferences()
+{
+    return reinterpret_cast<Preferences*>(gDialogState + BlockLayout(*gCompactForm).preferences);
+}
 
-void* CompactExtra() { return gDialogState + ExtraOffset(*gCompactForm); }
+void* CompactExtra() { return gDialogState + BlockLayout(*gCompactForm).extra; }
 
 int32_t RecordSplitPos() { return ReadField<int32_t>(gCompactForm->view.splitPos); }
 uint8_t RecordSplitHorizontal() { return ReadField<uint8_t>(gCompactForm->view.splitHorizontal); }

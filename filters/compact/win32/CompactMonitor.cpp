@@ -83,14 +83,6 @@ void OnMonitorPress(HWND window, WPARAM wParam, int32_t mouseX, int32_t mouseY)
         OnMonitorDrag(window, mouseX, mouseY);
 }
 
-void PaintBlack(HWND window)
-{
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(window, &ps);
-    FillRect(dc, &ps.rcPaint, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    EndPaint(window, &ps);
-}
-
 // The floating window's outer rectangle for a client rectangle in screen coordinates.
 RECT PreviewWindowRect(const Rect32& client)
 {
@@ -265,7 +257,7 @@ LRESULT CALLBACK CompactSampleMonitorProc(HWND window, UINT message, WPARAM wPar
     // paints its background.
     if (gCompactDialog == nullptr) {
         if (message == WM_PAINT) {
-            PaintBlack(window);
+            PaintWindowBlack(window);
             return 0;
         }
         return DefWindowProcA(window, message, wParam, lParam);
@@ -304,7 +296,7 @@ LRESULT CALLBACK CompactFloatingPreviewProc(HWND window, UINT message, WPARAM wP
 {
     if (gCompactDialog == nullptr || window != ghwndPreview) {
         if (message == WM_PAINT) {
-            PaintBlack(window);
+            PaintWindowBlack(window);
             return 0;
         }
         return DefWindowProcA(window, message, wParam, lParam);
