@@ -166,7 +166,9 @@ bool MonitorToolPress(HWND window, MonitorState& m, bool floating, WPARAM wParam
     }
     if (!m.zoomTool || floating)
         return false;
-    const bool out = (wParam & MK_CONTROL) != 0 || CtrlKeyHeld();
+    // Ctrl as the click carries it: the key's state when the button went down, not as the
+    // keyboard state reads later, which can lag behind the key's release.
+    const bool out = (wParam & MK_CONTROL) != 0;
     if (ZoomClick(&m, out, g))
         InvalidateRect(window, nullptr, FALSE);
     return true;

@@ -69,8 +69,9 @@ void PaintWindowBlack(HWND window);
 void PaintMonitorHatch(HWND window);
 
 // The zoom and hand tools' press in the docked monitor at (mouseX, mouseY): the hand takes the
-// mouse capture when it can pan (*handDragging); the zoom steps in, or out with Ctrl. Returns
-// true when the zoom tool was pressed (the caller brings its tool strip in step).
+// mouse capture when it can pan (*handDragging); the zoom steps in, or out with Ctrl (MK_CONTROL
+// of the click). Returns true when the zoom tool was pressed (the caller brings its tool strip in
+// step).
 bool MonitorToolPress(HWND window, MonitorState& m, bool floating, WPARAM wParam, int32_t mouseX, int32_t mouseY,
                       const MonitorGeometry& g, bool* handDragging);
 // The hand's move with the button held, while it holds the capture of a zoomed, docked monitor.
