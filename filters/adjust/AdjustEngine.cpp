@@ -593,6 +593,41 @@ NarrowTerm FindNarrowTerm(const int32_t* given, int32_t count)
     return {};
 }
 
+// A table row over x = 0..count-1 (count <= 256) in the cheaper form the 32-pixel loop tries
+// first: sign (times x + floor(x multiplier / 2^16)) with an unsigned 16-bit multiplier, one
+// multiply keeping the high half and at most one more step (the rows of truncated products,
+// trunc(x s), mostly have it). `fits` false when no such form reproduces every entry.
+struct FloorTerm {
+    int32_t sign = 1, times = 0, multiplier = 0;
+    bool fits = false;
+};
+
+FloorTerm FindFloorTerm(const int32_t* given, int32_t count)
+{
+    if (given[0] != 0 || count < 2)
+        return {};
+    const int32_t sign = given[count - 1] < 0 ? -1 : 1;
+    const int32_t around = sign * given[count - 1] / (count - 1);
+    for (const int32_t times : {around, around - 1, around + 1}) {
+        if (times < 0)
+            continue;
+        // Every x asks rest * 2^16 <= x multiplier < (rest + 1) * 2^16.
+        int64_t low = 0, high = 65535;
+        for (int32_t x = 1; x < count && low <= high; ++x) {
+            const int64_t rest = int64_t(sign) * given[x] - int64_t(times) * x;
+            if (rest < 0) {
+                low = high + 1;
+                break;
+            }
+            low = std::max(low, (rest * 65536 + x - 1) / x);
+            high = std::min(high, ((rest + 1) * 65536 + x - 1) / x - 1);
+        }
+        if (low <= high)
+            return {sign, times, int32_t(low), true};
+    }
+    return {};
+}
+
 // Fixed-point forms of the colour tables (host/FixedTerm.h), fitted once and checked against
 // every entry: the luma weights and chroma terms over 0..255, the YUV-to-RGB terms over the
 // magnitude 0..255 (those rows are odd, I[-c] = -I[c], so a term and the sign give every entry).
@@ -600,9 +635,6 @@ NarrowTerm FindNarrowTerm(const int32_t* given, int32_t count)
 struct ColorFits {
     FixedTerm lt[3], t[6], i[4];
     bool usable = true;
-    // The same rows in 16-bit form (NarrowTerm), `narrow` when every one has it.
-    NarrowTerm lt16[3], t16[6], i16[4];
-    bool narrow = true;
 };
 
 const ColorFits& Fits()
@@ -616,23 +648,16 @@ const ColorFits& Fits()
             f.usable = f.usable && term.shift != 0;
             return term;
         };
-        auto fitNarrow = [&f, &row]() {
-            const NarrowTerm term = FindNarrowTerm(row, 256);
-            f.narrow = f.narrow && term.shift >= 0;
-            return term;
-        };
         for (int32_t k = 0; k < 3; ++k) {
             for (int32_t v = 0; v < 256; ++v)
                 row[v] = ct.lt[k * 256 + v];
             f.lt[k] = fit();
-            f.lt16[k] = fitNarrow();
         }
         const uint8_t* const terms[6] = {ct.t0, ct.t1, ct.t2, ct.t3, ct.t4, ct.t5};
         for (int32_t k = 0; k < 6; ++k) {
             for (int32_t v = 0; v < 256; ++v)
                 row[v] = terms[k][v];
             f.t[k] = fit();
-            f.t16[k] = fitNarrow();
         }
         const int16_t* const inverse[4] = {ct.i0, ct.i1, ct.i2, ct.i3};
         for (int32_t k = 0; k < 4; ++k) {
@@ -641,50 +666,78 @@ const ColorFits& Fits()
                 f.usable = f.usable && inverse[k][-c] == -inverse[k][c];
             }
             f.i[k] = fit();
-            f.i16[k] = fitNarrow();
         }
         return f;
     }();
     return fits;
 }
 
-// A 256-entry byte table as the rows the vector loops look bytes up in with byte shuffles: row k
-// (0..7) holds entries 16k..16k+15 in its first 16 bytes and 128 + 16k.. in its last 16, each
-// entry XORed with the one 16 places before it in its half, so that the XOR of the shuffles of
-// rows 0..j is row j itself.
-void FoldTableRows(const uint8_t* table, uint8_t* rows)
+// The colour tables' rows as 16-bit arithmetic for the 32-pixel loop, each a rounding multiply
+// (mulhrs: (x m + 2^14) >> 15, one instruction) plus a whole multiple of x, except the blue term
+// of U, a multiply keeping the high half, an addition and a shift: the luma weights and chroma
+// terms over 0..255, the magnitudes of the YUV-to-RGB terms over 0..192 (every chroma value the
+// steps reach; the rows are odd). ColourFormsHold checks every entry once.
+constexpr int16_t kLumaForm[3] = {9798, 19234, 3736};
+constexpr int16_t kChromaForm[6] = {4815, 9470, 0, 20153, 16876, 3277};  // T2: kT2Form
+constexpr int16_t kT2Multiplier = 28639, kT2Addend = 16;
+constexpr int32_t kT2Scale = 5, kT2Shift = 5;
+// I0 = x + hrs(x, 4588), -I1 = hrs(x, 12908), -I2 = hrs(x, 19038), I3 = 2x + hrs(x, 918).
+constexpr int16_t kInverseForm[4] = {4588, 12908, 19038, 918};
+constexpr int32_t kInverseFormRange = 193;
+
+inline int32_t RoundingMultiply(int32_t x, int32_t m) { return (x * m + 16384) >> 15; }
+
+bool ColourFormsHold()
 {
-    for (int32_t k = 0; k < 8; ++k)
-        for (int32_t half = 0; half < 2; ++half)
-            for (int32_t j = 0; j < 16; ++j) {
-                const int32_t at = half * 128 + 16 * k + j;
-                rows[k * 32 + half * 16 + j] = uint8_t(table[at] ^ (k > 0 ? table[at - 16] : 0));
+    static const bool hold = [] {
+        const ColorTerms ct;
+        const uint8_t* const terms[6] = {ct.t0, ct.t1, ct.t2, ct.t3, ct.t4, ct.t5};
+        for (int32_t x = 0; x < 256; ++x) {
+            for (int32_t k = 0; k < 3; ++k)
+                if (ct.lt[k * 256 + x] != RoundingMultiply(x, kLumaForm[k]))
+                    return false;
+            for (int32_t k = 0; k < 6; ++k) {
+                const int32_t form = k == 2 ? ((((x << kT2Scale) * kT2Multiplier) >> 16) + kT2Addend) >> kT2Shift
+                                            : RoundingMultiply(x, kChromaForm[k]);
+                if (terms[k][x] != form)
+                    return false;
             }
+        }
+        const int16_t* const inverse[4] = {ct.i0, ct.i1, ct.i2, ct.i3};
+        for (int32_t m = 0; m < kInverseFormRange; ++m) {
+            const int32_t form[4] = {m + RoundingMultiply(m, kInverseForm[0]), -RoundingMultiply(m, kInverseForm[1]),
+                                     -RoundingMultiply(m, kInverseForm[2]), 2 * m + RoundingMultiply(m, kInverseForm[3])};
+            for (int32_t k = 0; k < 4; ++k)
+                if (inverse[k][m] != form[k] || inverse[k][-m] != -form[k])
+                    return false;
+        }
+        return true;
+    }();
+    return hold;
 }
 
-// Two tables side by side, `low` in the first 16 bytes of every row and `high` in the last 16,
-// in ten rows: rows 0-7 over entries 0..127 and rows 8-9 over entries 128..159, each group
-// XORed within itself as above. `low` has 128 entries and `high` 160.
-void PairTableRows(const uint8_t* low, const uint8_t* high, uint8_t* rows)
+// A byte table of up to 256 entries as the rows the vector loops look bytes up in with byte
+// shuffles: row k holds entries 16k..16k+15 in both 16-byte halves (entries past `count` zero).
+void SpreadTableRows(const uint8_t* table, int32_t count, uint8_t* rows, int32_t rowCount)
 {
-    for (int32_t k = 0; k < 10; ++k)
+    for (int32_t k = 0; k < rowCount; ++k)
         for (int32_t j = 0; j < 16; ++j) {
             const int32_t at = 16 * k + j;
-            const bool first = k == 0 || k == 8;
-            rows[k * 32 + j] = k < 8 ? uint8_t(low[at] ^ (first ? 0 : low[at - 16])) : 0;
-            rows[k * 32 + 16 + j] = uint8_t(high[at] ^ (first ? 0 : high[at - 16]));
+            rows[k * 32 + j] = rows[k * 32 + 16 + j] = at < count ? table[at] : 0;
         }
 }
 
 // What the vector loops read besides Prepared, made for one call.
 struct VectorTables {
-    // The curves as byte-shuffle rows: the channel curves (rgb[red[i]] and the like), the luma
-    // curve, and the chroma curve's magnitudes |U| -> |U'| (0..111) beside |V| -> |V'| (0..157).
-    alignas(32) uint8_t redRows[256];
-    alignas(32) uint8_t greenRows[256];
-    alignas(32) uint8_t blueRows[256];
-    alignas(32) uint8_t lumaRows[256];
-    alignas(32) uint8_t chromaRows[320];
+    // The curves as byte-shuffle rows (SpreadTableRows): the channel curves (rgb[red[i]] and the
+    // like), the luma curve, and the chroma curve's magnitudes |U| -> |U'| (0..111) and |V| ->
+    // |V'| (0..157).
+    alignas(32) uint8_t redRows[512];
+    alignas(32) uint8_t greenRows[512];
+    alignas(32) uint8_t blueRows[512];
+    alignas(32) uint8_t lumaRows[512];
+    alignas(32) uint8_t chromaURows[7 * 32];
+    alignas(32) uint8_t chromaVRows[10 * 32];
     // The luma curve and the saturation's luma term of each luma sum: Y1 in bits 0-15,
     // satMix[256 + Y1] (int16) in bits 16-31.
     int32_t lumaMix[256];
@@ -700,57 +753,94 @@ struct VectorTables {
     int32_t rotationSign[4] = {1, 1, 1, 1};
     bool rotationFits = false;
     // The 16-bit forms (NarrowTerm) of satMix[0..255], satMix[256..511] and the rotation's
-    // products; `narrow` when the sixteen-pixel loop has every term it needs.
+    // products; `narrow` when the 32-pixel loop has every term it needs.
     NarrowTerm sat16, lumaSat16, rotation16[4];
+    FloorTerm satFloor, lumaSatFloor, rotationFloor[4];
     bool narrow = false;
+    bool floor = false;  // the 32-pixel loop takes the FloorTerms
+    // The 32-pixel loop's constants in every int16 lane, read from memory as operands (built as
+    // immediates they would cost three instructions at every use).
+    enum Constant { kLuma0, kLuma1, kLuma2, kChroma0, kChroma1, kChroma2Multiplier, kChroma2Addend, kChroma3, kChroma4,
+                    kChroma5, kInverse0, kInverse1, kInverse2, kInverse3, kOne, kLowSixBits, kRowBias, kRow1, kRow2, kRow3,
+                    kConstantCount };
+    alignas(32) int16_t constants[kConstantCount][16];
 
     explicit VectorTables(const Prepared& t)
     {
-        FoldTableRows(t.rgbOfRed, redRows);
-        FoldTableRows(t.rgbOfGreen, greenRows);
-        FoldTableRows(t.rgbOfBlue, blueRows);
-        FoldTableRows(t.curve[kCurveLuma], lumaRows);
-        uint8_t u[128] = {}, v[160] = {};
+        SpreadTableRows(t.rgbOfRed, 256, redRows, 16);
+        SpreadTableRows(t.rgbOfGreen, 256, greenRows, 16);
+        SpreadTableRows(t.rgbOfBlue, 256, blueRows, 16);
+        SpreadTableRows(t.curve[kCurveLuma], 256, lumaRows, 16);
+        uint8_t u[112], v[158];
         for (int32_t m = 0; m <= 111; ++m)
             u[m] = uint8_t(ChromaThroughCurve(m, t.curve[kCurveChroma], kUStretch));
         for (int32_t m = 0; m <= 157; ++m)
             v[m] = uint8_t(ChromaThroughCurve(m, t.curve[kCurveChroma], kVStretch));
-        PairTableRows(u, v, chromaRows);
+        SpreadTableRows(u, 112, chromaURows, 7);
+        SpreadTableRows(v, 158, chromaVRows, 10);
         for (int32_t i = 0; i < 256; ++i) {
             const int32_t yy = t.curve[kCurveLuma][i];
             lumaMix[i] = yy | int32_t(uint32_t(uint16_t(t.satMix[256 + yy])) << 16);
             rgbOfRed[i] = t.rgbOfRed[i], rgbOfGreen[i] = t.rgbOfGreen[i], rgbOfBlue[i] = t.rgbOfBlue[i];
         }
+        // The FloorTerms first: where the record's rows have them the other forms, dearer to fit,
+        // are not needed.
+        floor = true;
         if (t.saturate) {
-            sat = FindFixedTerm(t.satMix, 0, 256);
-            satFits = sat.shift != 0;
-            sat16 = FindNarrowTerm(t.satMix, 256);
-            lumaSat16 = FindNarrowTerm(t.satMix + 256, 256);
+            satFloor = FindFloorTerm(t.satMix, 256);
+            satFloor.fits = satFloor.fits && satFloor.sign > 0;  // only the luma term is taken negated
+            lumaSatFloor = FindFloorTerm(t.satMix + 256, 256);
+            floor = satFloor.fits && lumaSatFloor.fits;
         }
+        int32_t rotationRows[4][158];
         if (t.rotate) {
             const int8_t* const small[2] = {t.cs8, t.sn8};
             const int16_t* const large[2] = {t.sn16, t.cs16};
             rotationFits = true;
             for (int32_t k = 0; k < 4; ++k) {
                 const int32_t last = k < 2 ? 111 : 157;
-                int32_t row[158];
+                int32_t* row = rotationRows[k];
                 auto entry = [&](int32_t m) { return k < 2 ? int32_t(small[k][m]) : int32_t(large[k - 2][m]); };
                 rotationSign[k] = entry(last) < 0 ? -1 : 1;
                 for (int32_t m = 0; m <= last; ++m) {
                     row[m] = entry(m) * rotationSign[k];
                     rotationFits = rotationFits && row[m] >= 0 && entry(-m) == -entry(m);
                 }
-                rotation[k] = FindFixedTerm(row, 0, last + 1);
+                rotationFloor[k] = FindFloorTerm(row, last + 1);
+                floor = floor && rotationFloor[k].fits && rotationFloor[k].times == 0;
+            }
+            floor = floor && rotationFits;
+        }
+        // (The eight-pixel loop, taken when the colour tables lack their 16-bit forms, needs them.)
+        const bool forms = ColourFormsHold();
+        if (t.saturate && !(floor && forms)) {
+            sat = FindFixedTerm(t.satMix, 0, 256);
+            satFits = sat.shift != 0;
+            sat16 = FindNarrowTerm(t.satMix, 256);
+            lumaSat16 = FindNarrowTerm(t.satMix + 256, 256);
+        }
+        if (t.rotate && !(floor && forms)) {
+            for (int32_t k = 0; k < 4; ++k) {
+                const int32_t count = k < 2 ? 112 : 158;
+                rotation[k] = FindFixedTerm(rotationRows[k], 0, count);
                 rotationFits = rotationFits && rotation[k].shift != 0;
-                rotation16[k] = FindNarrowTerm(row, last + 1);
+                rotation16[k] = FindNarrowTerm(rotationRows[k], count);
             }
         }
-        narrow = Fits().narrow;
+        narrow = forms;
+        const int16_t values[kConstantCount] = {kLumaForm[0],   kLumaForm[1],   kLumaForm[2],   kChromaForm[0],
+                                                kChromaForm[1], kT2Multiplier,  kT2Addend,      kChromaForm[3],
+                                                kChromaForm[4], kChromaForm[5], kInverseForm[0], kInverseForm[1],
+                                                kInverseForm[2], kInverseForm[3], 1,             0x3F3F,
+                                                0x7070,          0x1010,          0x2020,        0x3030};
+        for (int32_t c = 0; c < kConstantCount; ++c)
+            for (int32_t j = 0; j < 16; ++j)
+                constants[c][j] = values[c];
         if (t.saturate)
-            narrow = narrow && sat16.shift >= 0 && lumaSat16.shift >= 0;
+            narrow = narrow && (floor || (sat16.shift >= 0 && lumaSat16.shift >= 0));
         if (t.rotate)
-            for (const NarrowTerm& term : rotation16)
-                narrow = narrow && rotationFits && term.shift >= 0;
+            for (int32_t k = 0; k < 4; ++k)
+                narrow = narrow && rotationFits && (floor || rotation16[k].shift >= 0);
     }
 };
 
@@ -793,7 +883,7 @@ struct Term16 {
     {
     }
     // The term of lanes x = 0..255.
-    __m256i Of(__m256i x) const
+    [[gnu::always_inline]] __m256i Of(__m256i x) const
     {
         const __m256i high = _mm256_mulhi_epi16(_mm256_sll_epi16(x, scale), multiplier);
         const __m256i term = _mm256_sra_epi16(_mm256_add_epi16(high, addend), shift);
@@ -803,42 +893,66 @@ struct Term16 {
     __m256i OfSigned(__m256i c) const { return _mm256_sign_epi16(Of(_mm256_abs_epi16(c)), c); }
 };
 
-// The terms of the sixteen-pixel loop.
+// A FloorTerm in every int16 lane: the row's magnitude, times x + floor(x multiplier / 2^16)
+// (rotation rows, whose slopes are below 1, without the whole part).
+struct FloorTerm16 {
+    __m256i multiplier, times, sign;
+
+    FloorTerm16() = default;
+    explicit FloorTerm16(const FloorTerm& f)
+        : multiplier(_mm256_set1_epi16(int16_t(uint16_t(f.multiplier)))), times(_mm256_set1_epi16(int16_t(f.times))),
+          sign(_mm256_set1_epi16(int16_t(f.sign)))
+    {
+    }
+    [[gnu::always_inline]] __m256i Fraction(__m256i x) const { return _mm256_mulhi_epu16(x, multiplier); }
+    [[gnu::always_inline]] __m256i Magnitude(__m256i x) const
+    {
+        return _mm256_add_epi16(Fraction(x), _mm256_mullo_epi16(x, times));
+    }
+};
+
+// The record's terms of the 32-pixel loop: each row's FloorTerm when every row the steps use has
+// one (and the rotation's have no whole part), else each row's NarrowTerm.
 struct Terms16 {
-    Term16 lt[3], t[6], i[4], sat, lumaSat, rotation[4];
+    Term16 sat, lumaSat, rotation[4];
+    FloorTerm16 satFloor, lumaSatFloor, rotationFloor[4];
     __m256i rotationSign[4];
 
-    Terms16(const ColorFits& f, const VectorTables& v)
+    explicit Terms16(const VectorTables& v)
     {
-        for (int32_t k = 0; k < 3; ++k)
-            lt[k] = Term16(f.lt16[k]);
-        for (int32_t k = 0; k < 6; ++k)
-            t[k] = Term16(f.t16[k]);
         for (int32_t k = 0; k < 4; ++k) {
-            i[k] = Term16(f.i16[k]);
             rotation[k] = Term16(v.rotation16[k]);
+            rotationFloor[k] = FloorTerm16(v.rotationFloor[k]);
             rotationSign[k] = _mm256_set1_epi16(int16_t(v.rotationSign[k]));
         }
         sat = Term16(v.sat16);
         lumaSat = Term16(v.lumaSat16);
+        satFloor = FloorTerm16(v.satFloor);
+        lumaSatFloor = FloorTerm16(v.lumaSatFloor);
     }
-    // U and V of lanes of channels 0..255.
-    __m256i U(__m256i r, __m256i g, __m256i b) const
+    template <bool Floor>
+    [[gnu::always_inline]] __m256i Rotation(int32_t j, __m256i magnitude) const
     {
-        return _mm256_sub_epi16(_mm256_sub_epi16(t[2].Of(b), t[0].Of(r)), t[1].Of(g));
+        return Floor ? rotationFloor[j].Fraction(magnitude) : rotation[j].Of(magnitude);
     }
-    __m256i V(__m256i r, __m256i g, __m256i b) const
+    template <bool Floor>
+    [[gnu::always_inline]] __m256i Sat(__m256i x) const
     {
-        return _mm256_sub_epi16(_mm256_sub_epi16(t[3].Of(r), t[4].Of(g)), t[5].Of(b));
+        return Floor ? satFloor.Magnitude(x) : sat.Of(x);
+    }
+    template <bool Floor>
+    [[gnu::always_inline]] __m256i LumaSat(__m256i x) const
+    {
+        return Floor ? _mm256_sign_epi16(lumaSatFloor.Magnitude(x), lumaSatFloor.sign) : lumaSat.Of(x);
     }
 };
 
 struct Terms256 {
     Term256 lt[3], t[6], i[4], sat, rotation[4];
     __m256i rotationSign[4];
-    Terms16 narrow;  // for the sixteen-pixel loop
+    Terms16 narrow;  // for the 32-pixel loop
 
-    Terms256(const ColorFits& f, const VectorTables& v) : narrow(f, v)
+    Terms256(const ColorFits& f, const VectorTables& v) : narrow(v)
     {
         for (int32_t k = 0; k < 3; ++k)
             lt[k] = Term256(f.lt[k]);
@@ -968,148 +1082,221 @@ int32_t AdjustRowAvx2(const Prepared& t, const VectorTables& v, const Terms256& 
     return x;
 }
 
-// Byte lookups in registers: `Rows` rows of 32 bytes (FoldTableRows, PairTableRows), each byte
-// of `index` taking the XOR of row k's entry (index - 16k) over the rows where that is 0..15: a
-// shuffle gives zero where its index is negative, and the saturating steps keep an index that
-// went negative (or started so) negative.
+// Constant c of VectorTables::constants in every lane.
+[[gnu::always_inline]] inline __m256i Constant(const VectorTables& v, int32_t c)
+{
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(v.constants[c]));
+}
+
+// Bytes through a table of `Rows` shuffle rows (SpreadTableRows). The rows of each group of four
+// are looked up with indices whose top bit is set unless bits 4-5 name that row (a shuffle gives
+// zero for such an index and reads only its low four bits otherwise), their results ORed; the
+// groups are then chosen by bits 6 and 7 with byte blends (a blend takes the top bit of each mask
+// byte; bit 6 is brought there by a shift of 1). The ORs run on more ports than blends do.
 template <int32_t Rows>
-inline __m256i ShuffleRows(const uint8_t* rows, __m256i index)
+[[gnu::always_inline]] inline __m256i LookUpBytes(const VectorTables& v, const uint8_t* rows, __m256i index)
 {
-    const __m256i step = _mm256_set1_epi8(16);
-    __m256i r = _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows)), index);
-    for (int32_t k = 1; k < Rows; ++k) {
-        index = _mm256_subs_epi8(index, step);
-        r = _mm256_xor_si256(
-            r, _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows + 32 * k)), index));
+    // (index & 0x3F) ^ (j << 4), plus 0x70: below 0x80 exactly when bits 4-5 are j.
+    const __m256i low = _mm256_and_si256(index, Constant(v, VectorTables::kLowSixBits));
+    const __m256i bias = Constant(v, VectorTables::kRowBias);
+    const __m256i pick[4] = {
+        _mm256_add_epi8(low, bias), _mm256_add_epi8(_mm256_xor_si256(low, Constant(v, VectorTables::kRow1)), bias),
+        _mm256_add_epi8(_mm256_xor_si256(low, Constant(v, VectorTables::kRow2)), bias),
+        _mm256_add_epi8(_mm256_xor_si256(low, Constant(v, VectorTables::kRow3)), bias)};
+    auto group = [rows, &pick](int32_t first) {
+        __m256i r = _mm256_shuffle_epi8(_mm256_load_si256(reinterpret_cast<const __m256i*>(rows + 32 * first)), pick[0]);
+        for (int32_t j = 1; j < 4 && first + j < Rows; ++j)
+            r = _mm256_or_si256(
+                r, _mm256_shuffle_epi8(_mm256_load_si256(reinterpret_cast<const __m256i*>(rows + 32 * (first + j))), pick[j]));
+        return r;
+    };
+    if (Rows <= 4)
+        return group(0);
+    const __m256i bit6 = _mm256_slli_epi16(index, 1);
+    const __m256i low8 = _mm256_blendv_epi8(group(0), group(4), bit6);
+    if (Rows <= 8)
+        return low8;
+    const __m256i high8 = Rows > 12 ? _mm256_blendv_epi8(group(8), group(12), bit6) : group(8);
+    return _mm256_blendv_epi8(low8, high8, index);
+}
+
+// The channels of 32 pixels (four registers of eight) as four registers of bytes. The byte order
+// is the same in all four and in every value derived from them; JoinChannels puts it back.
+struct ChannelBytes {
+    __m256i b, g, r, a;
+};
+[[gnu::always_inline]] inline __m256i FourByFour()
+{
+    return _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15, 0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10,
+                            14, 3, 7, 11, 15);
+}
+[[gnu::always_inline]] inline ChannelBytes SplitChannels(const __m256i* p)
+{
+    // Per lane of each register: the four blue bytes, then green, red and alpha (a 4x4 transpose).
+    const __m256i q0 = _mm256_shuffle_epi8(p[0], FourByFour()), q1 = _mm256_shuffle_epi8(p[1], FourByFour());
+    const __m256i q2 = _mm256_shuffle_epi8(p[2], FourByFour()), q3 = _mm256_shuffle_epi8(p[3], FourByFour());
+    const __m256i bg01 = _mm256_unpacklo_epi32(q0, q1), bg23 = _mm256_unpacklo_epi32(q2, q3);
+    const __m256i ra01 = _mm256_unpackhi_epi32(q0, q1), ra23 = _mm256_unpackhi_epi32(q2, q3);
+    return {_mm256_unpacklo_epi64(bg01, bg23), _mm256_unpackhi_epi64(bg01, bg23), _mm256_unpacklo_epi64(ra01, ra23),
+            _mm256_unpackhi_epi64(ra01, ra23)};
+}
+[[gnu::always_inline]] inline void JoinChannels(const ChannelBytes& c, __m256i* p)
+{
+    const __m256i bg01 = _mm256_unpacklo_epi32(c.b, c.g), bg23 = _mm256_unpackhi_epi32(c.b, c.g);
+    const __m256i ra01 = _mm256_unpacklo_epi32(c.r, c.a), ra23 = _mm256_unpackhi_epi32(c.r, c.a);
+    p[0] = _mm256_shuffle_epi8(_mm256_unpacklo_epi64(bg01, ra01), FourByFour());
+    p[1] = _mm256_shuffle_epi8(_mm256_unpackhi_epi64(bg01, ra01), FourByFour());
+    p[2] = _mm256_shuffle_epi8(_mm256_unpacklo_epi64(bg23, ra23), FourByFour());
+    p[3] = _mm256_shuffle_epi8(_mm256_unpackhi_epi64(bg23, ra23), FourByFour());
+}
+// Bytes in pixel order (the 32 bytes of one of ChannelBytes' registers).
+[[gnu::always_inline]] inline __m256i PixelOrder(__m256i bytes) { return _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7)); }
+
+// 32 values as two registers of int16 lanes, and back (packed with unsigned saturation, which
+// clamps each value to 0..255).
+struct Wide {
+    __m256i lo, hi;
+};
+[[gnu::always_inline]] inline Wide Widen(__m256i bytes)
+{
+    return {_mm256_unpacklo_epi8(bytes, _mm256_setzero_si256()), _mm256_unpackhi_epi8(bytes, _mm256_setzero_si256())};
+}
+[[gnu::always_inline]] inline __m256i Narrow(__m256i lo, __m256i hi) { return _mm256_packus_epi16(lo, hi); }
+[[gnu::always_inline]] inline Wide Clamp255(Wide v) { return Widen(Narrow(v.lo, v.hi)); }
+
+// The colour tables' rows (kLumaForm and the like) of int16 lanes.
+struct ColourForms {
+    const VectorTables& v;
+
+    __m256i Rounded(__m256i x, int32_t c) const { return _mm256_mulhrs_epi16(x, Constant(v, c)); }
+    __m256i Luma(__m256i r, __m256i g, __m256i b) const
+    {
+        return _mm256_add_epi16(_mm256_add_epi16(Rounded(r, VectorTables::kLuma0), Rounded(g, VectorTables::kLuma1)),
+                                Rounded(b, VectorTables::kLuma2));
     }
-    return r;
-}
+    __m256i U(__m256i r, __m256i g, __m256i b) const
+    {
+        const __m256i high = _mm256_mulhi_epi16(_mm256_slli_epi16(b, kT2Scale), Constant(v, VectorTables::kChroma2Multiplier));
+        const __m256i t2 = _mm256_srai_epi16(_mm256_add_epi16(high, Constant(v, VectorTables::kChroma2Addend)), kT2Shift);
+        return _mm256_sub_epi16(_mm256_sub_epi16(t2, Rounded(r, VectorTables::kChroma0)), Rounded(g, VectorTables::kChroma1));
+    }
+    __m256i V(__m256i r, __m256i g, __m256i b) const
+    {
+        return _mm256_sub_epi16(_mm256_sub_epi16(Rounded(r, VectorTables::kChroma3), Rounded(g, VectorTables::kChroma4)),
+                                Rounded(b, VectorTables::kChroma5));
+    }
 
-// Sixteen bytes through a 256-entry table (FoldTableRows): entries below 128 from the first half
-// of the rows, the others from the second half with the index's top bit cleared.
-inline __m128i LookUpBytes(const uint8_t* rows, __m128i index)
-{
-    const __m256i top = _mm256_set_epi64x(int64_t(0x8080808080808080ull), int64_t(0x8080808080808080ull), 0, 0);
-    const __m256i r = ShuffleRows<8>(rows, _mm256_xor_si256(_mm256_broadcastsi128_si256(index), top));
-    return _mm_xor_si128(_mm256_castsi256_si128(r), _mm256_extracti128_si256(r, 1));
-}
+    // The colour rebuilt from chroma magnitudes mu, mv (0..192) with the signs of su, sv: the
+    // offsets of red and blue from the luma and that of green negated (I0[V], I3[U], -(I1[U] +
+    // I2[V])).
+    struct Offsets {
+        __m256i r, gNegated, b;
+    };
+    Offsets OffsetsOf(__m256i mu, __m256i mv, __m256i su, __m256i sv) const
+    {
+        const __m256i i0 = _mm256_add_epi16(mv, Rounded(mv, VectorTables::kInverse0));
+        const __m256i i3 = _mm256_add_epi16(_mm256_add_epi16(mu, mu), Rounded(mu, VectorTables::kInverse3));
+        const __m256i g = _mm256_add_epi16(_mm256_sign_epi16(Rounded(mu, VectorTables::kInverse1), su),
+                                           _mm256_sign_epi16(Rounded(mv, VectorTables::kInverse2), sv));
+        return {_mm256_sign_epi16(i0, sv), g, _mm256_sign_epi16(i3, su)};
+    }
+};
+using Offsets = ColourForms::Offsets;
 
-// The blue, green and red bytes of sixteen pixels (p0: pixels 0-7, p1: 8-15), in pixel order.
-inline void SplitChannels(__m256i p0, __m256i p1, __m128i& r, __m128i& g, __m128i& b)
-{
-    // Per lane: the four blue bytes, then green, red, alpha; then blue of pixels 0-7, green 0-7,
-    // red 0-7, alpha 0-7 across the lanes.
-    const __m256i group = _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15, 0, 4, 8, 12, 1, 5, 9,
-                                           13, 2, 6, 10, 14, 3, 7, 11, 15);
-    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
-    const __m256i q0 = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(p0, group), order);
-    const __m256i q1 = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(p1, group), order);
-    const __m128i low0 = _mm256_castsi256_si128(q0), low1 = _mm256_castsi256_si128(q1);
-    b = _mm_unpacklo_epi64(low0, low1);
-    g = _mm_unpackhi_epi64(low0, low1);
-    r = _mm_unpacklo_epi64(_mm256_extracti128_si256(q0, 1), _mm256_extracti128_si256(q1, 1));
-}
-
-inline __m256i Clamp255x16(__m256i v)
-{
-    return _mm256_min_epi16(_mm256_max_epi16(v, _mm256_setzero_si256()), _mm256_set1_epi16(255));
-}
-// The sixteen int16 lanes (0..255) as bytes in order.
-inline __m128i BytesOf16(__m256i v)
-{
-    return _mm_packus_epi16(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
-}
-
-// AdjustPixelFast for sixteen pixels at a time in int16 lanes, from x = 0 while sixteen are left;
-// returns where it stopped. The record's curves are byte lookups in registers, the colour tables
-// and the record's straight rows 16-bit arithmetic (used only when VectorTables::narrow). A group
-// equal to the one before it takes that group's results.
-template <int32_t Steps, bool Luma>
+// AdjustPixelFast for 32 pixels at a time in int16 lanes, from x = 0 while 32 are left; returns
+// where it stopped. The record's curves are byte lookups in registers, the colour tables 16-bit
+// arithmetic, the record's straight rows too (used only when VectorTables::narrow). Nothing is
+// carried from one group to the next (repeated colours are the colour cache's part): with the
+// i686 build's eight vector registers, state kept across groups cost more than it saved.
+template <int32_t Steps, bool Luma, bool Floor>
 int32_t AdjustRowNarrowAvx2(const Prepared&, const VectorTables& v, const Terms256& terms, const uint32_t* s,
                             uint32_t* d, int32_t n, uint8_t* luma)
 {
     const Terms16& k = terms.narrow;
-    if (n < 16)
+    const ColourForms f{v};
+    if (n < 32)
         return 0;
-    __m256i before[2] = {_mm256_set1_epi32(int32_t(~s[0])), _mm256_set1_epi32(int32_t(~s[0]))};
-    __m256i result[2] = {_mm256_setzero_si256(), _mm256_setzero_si256()};
-    __m128i lumaBefore = _mm_setzero_si128();
-    const __m256i alpha = _mm256_set1_epi32(int32_t(0xFF000000u));
     int32_t x = 0;
-    for (; x + 16 <= n; x += 16) {
-        const __m256i p0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x));
-        const __m256i p1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x + 8));
-        const __m256i same = _mm256_and_si256(_mm256_cmpeq_epi32(p0, before[0]), _mm256_cmpeq_epi32(p1, before[1]));
-        if (_mm256_movemask_epi8(same) != -1) {
-            before[0] = p0, before[1] = p1;
-            __m128i r, g, b;
-            SplitChannels(p0, p1, r, g, b);
-            const __m256i r1 = _mm256_cvtepu8_epi16(LookUpBytes(v.redRows, r));
-            const __m256i g1 = _mm256_cvtepu8_epi16(LookUpBytes(v.greenRows, g));
-            const __m256i b1 = _mm256_cvtepu8_epi16(LookUpBytes(v.blueRows, b));
-            const __m256i sum = _mm256_add_epi16(_mm256_add_epi16(k.lt[0].Of(r1), k.lt[1].Of(g1)), k.lt[2].Of(b1));
-            const __m128i luma16 = LookUpBytes(v.lumaRows, BytesOf16(sum));
-            const __m256i yy = _mm256_cvtepu8_epi16(luma16);
-            __m256i dr, dg, db;
+    for (; x + 32 <= n; x += 32) {
+        __m256i p[4], result[4];
+        for (int32_t j = 0; j < 4; ++j)
+            p[j] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x + 8 * j));
+        {
+            ChannelBytes c = SplitChannels(p);
+            const __m256i r1 = LookUpBytes<16>(v, v.redRows, c.r);
+            const __m256i g1 = LookUpBytes<16>(v, v.greenRows, c.g);
+            const __m256i b1 = LookUpBytes<16>(v, v.blueRows, c.b);
+            const Wide r = Widen(r1), g = Widen(g1), b = Widen(b1);
+            const __m256i yyBytes =
+                LookUpBytes<16>(v, v.lumaRows, Narrow(f.Luma(r.lo, g.lo, b.lo), f.Luma(r.hi, g.hi, b.hi)));
+            const Wide yy = Widen(yyBytes);
+            // The colour as offsets from the luma, green's negated.
+            Offsets o[2];
             if (Steps & kStepRebuild) {
-                __m256i u = k.U(r1, g1, b1), vv = k.V(r1, g1, b1);
+                const __m256i u[2] = {f.U(r.lo, g.lo, b.lo), f.U(r.hi, g.hi, b.hi)};
+                const __m256i vv[2] = {f.V(r.lo, g.lo, b.lo), f.V(r.hi, g.hi, b.hi)};
                 if (Steps & kStepChroma) {
-                    // |U| and |V| through the curve side by side; the sign of zero is plus.
-                    const __m256i index = _mm256_setr_m128i(BytesOf16(_mm256_abs_epi16(u)), BytesOf16(_mm256_abs_epi16(vv)));
-                    const __m256i top = _mm256_set1_epi8(int8_t(0x80));
-                    const __m256i curved = _mm256_xor_si256(ShuffleRows<8>(v.chromaRows, index),
-                                                            ShuffleRows<2>(v.chromaRows + 256, _mm256_xor_si256(index, top)));
-                    const __m256i one = _mm256_set1_epi16(1);
-                    u = _mm256_sign_epi16(_mm256_cvtepu8_epi16(_mm256_castsi256_si128(curved)), _mm256_or_si256(u, one));
-                    vv = _mm256_sign_epi16(_mm256_cvtepu8_epi16(_mm256_extracti128_si256(curved, 1)),
-                                           _mm256_or_si256(vv, one));
+                    // |U| and |V| through the curve; the sign of zero is plus.
+                    const Wide mu = Widen(LookUpBytes<7>(
+                        v, v.chromaURows, Narrow(_mm256_abs_epi16(u[0]), _mm256_abs_epi16(u[1]))));
+                    const Wide mv = Widen(LookUpBytes<10>(
+                        v, v.chromaVRows, Narrow(_mm256_abs_epi16(vv[0]), _mm256_abs_epi16(vv[1]))));
+                    const __m256i one = Constant(v, VectorTables::kOne);
+                    o[0] = f.OffsetsOf(mu.lo, mv.lo, _mm256_or_si256(u[0], one), _mm256_or_si256(vv[0], one));
+                    o[1] = f.OffsetsOf(mu.hi, mv.hi, _mm256_or_si256(u[1], one), _mm256_or_si256(vv[1], one));
+                } else {
+                    for (int32_t h = 0; h < 2; ++h)
+                        o[h] = f.OffsetsOf(_mm256_abs_epi16(u[h]), _mm256_abs_epi16(vv[h]), u[h], vv[h]);
                 }
-                dr = k.i[0].OfSigned(vv);
-                dg = _mm256_add_epi16(k.i[1].OfSigned(u), k.i[2].OfSigned(vv));
-                db = k.i[3].OfSigned(u);
             } else {
-                dr = _mm256_sub_epi16(r1, yy), dg = _mm256_sub_epi16(g1, yy), db = _mm256_sub_epi16(b1, yy);
+                o[0] = {_mm256_sub_epi16(r.lo, yy.lo), _mm256_sub_epi16(yy.lo, g.lo), _mm256_sub_epi16(b.lo, yy.lo)};
+                o[1] = {_mm256_sub_epi16(r.hi, yy.hi), _mm256_sub_epi16(yy.hi, g.hi), _mm256_sub_epi16(b.hi, yy.hi)};
             }
+            // The clamped colour of the offsets.
+            auto colour = [&yy, &o](Wide& r2, Wide& g2, Wide& b2) {
+                r2 = Clamp255(Wide{_mm256_add_epi16(yy.lo, o[0].r), _mm256_add_epi16(yy.hi, o[1].r)});
+                g2 = Clamp255(Wide{_mm256_sub_epi16(yy.lo, o[0].gNegated), _mm256_sub_epi16(yy.hi, o[1].gNegated)});
+                b2 = Clamp255(Wide{_mm256_add_epi16(yy.lo, o[0].b), _mm256_add_epi16(yy.hi, o[1].b)});
+            };
             if (Steps & kStepRotate) {
-                const __m256i r2 = Clamp255x16(_mm256_add_epi16(yy, dr));
-                const __m256i g2 = Clamp255x16(_mm256_add_epi16(yy, dg));
-                const __m256i b2 = Clamp255x16(_mm256_add_epi16(yy, db));
-                const __m256i u = k.U(r2, g2, b2), vv = k.V(r2, g2, b2);
-                auto rotation = [&k](int32_t j, __m256i c) {
-                    return _mm256_sign_epi16(k.rotation[j].OfSigned(c), k.rotationSign[j]);
-                };
-                // U' = Cs8[U] - Sn16[V], V' = Sn8[U] + Cs16[V].
-                const __m256i ur = _mm256_sub_epi16(rotation(0, u), rotation(2, vv));
-                const __m256i vr = _mm256_add_epi16(rotation(1, u), rotation(3, vv));
-                dr = k.i[0].OfSigned(vr);
-                dg = _mm256_add_epi16(k.i[1].OfSigned(ur), k.i[2].OfSigned(vr));
-                db = k.i[3].OfSigned(ur);
+                Wide r2, g2, b2;
+                colour(r2, g2, b2);
+                for (int32_t h = 0; h < 2; ++h) {
+                    const __m256i rr = h ? r2.hi : r2.lo, gg = h ? g2.hi : g2.lo, bb = h ? b2.hi : b2.lo;
+                    const __m256i u = f.U(rr, gg, bb), vv = f.V(rr, gg, bb);
+                    const __m256i mu = _mm256_abs_epi16(u), mv = _mm256_abs_epi16(vv);
+                    // Product j of the magnitude with the sign of the value and of its row.
+                    auto product = [&k](int32_t j, __m256i magnitude, __m256i value) {
+                        return _mm256_sign_epi16(k.Rotation<Floor>(j, magnitude),
+                                                 _mm256_sign_epi16(value, k.rotationSign[j]));
+                    };
+                    // U' = Cs8[U] - Sn16[V], V' = Sn8[U] + Cs16[V].
+                    const __m256i ur = _mm256_sub_epi16(product(0, mu, u), product(2, mv, vv));
+                    const __m256i vr = _mm256_add_epi16(product(1, mu, u), product(3, mv, vv));
+                    o[h] = f.OffsetsOf(_mm256_abs_epi16(ur), _mm256_abs_epi16(vr), ur, vr);
+                }
             }
-            __m256i r4, g4, b4;
             if (Steps & kStepSaturate) {
                 // Both terms are int16 (a stored table can hold any straight line), their sum
                 // saturated before the clamp as the int32 sum would be clamped.
-                const __m256i m = k.lumaSat.Of(yy);
-                r4 = Clamp255x16(_mm256_adds_epi16(m, k.sat.Of(Clamp255x16(_mm256_add_epi16(yy, dr)))));
-                g4 = Clamp255x16(_mm256_adds_epi16(m, k.sat.Of(Clamp255x16(_mm256_add_epi16(yy, dg)))));
-                b4 = Clamp255x16(_mm256_adds_epi16(m, k.sat.Of(Clamp255x16(_mm256_add_epi16(yy, db)))));
+                Wide r3, g3, b3;
+                colour(r3, g3, b3);
+                const __m256i m[2] = {k.LumaSat<Floor>(yy.lo), k.LumaSat<Floor>(yy.hi)};
+                auto mix = [&k, &m](const Wide& w) {
+                    return Narrow(_mm256_adds_epi16(m[0], k.Sat<Floor>(w.lo)), _mm256_adds_epi16(m[1], k.Sat<Floor>(w.hi)));
+                };
+                c.r = mix(r3), c.g = mix(g3), c.b = mix(b3);
             } else {
-                r4 = Clamp255x16(_mm256_add_epi16(yy, dr));
-                g4 = Clamp255x16(_mm256_add_epi16(yy, dg));
-                b4 = Clamp255x16(_mm256_add_epi16(yy, db));
+                c.r = Narrow(_mm256_add_epi16(yy.lo, o[0].r), _mm256_add_epi16(yy.hi, o[1].r));
+                c.g = Narrow(_mm256_sub_epi16(yy.lo, o[0].gNegated), _mm256_sub_epi16(yy.hi, o[1].gNegated));
+                c.b = Narrow(_mm256_add_epi16(yy.lo, o[0].b), _mm256_add_epi16(yy.hi, o[1].b));
             }
-            // Words blue | green << 8 and red, interleaved into pixels: the unpacks work per lane
-            // (pixels 0-3 and 8-11, 4-7 and 12-15).
-            const __m256i low = _mm256_or_si256(b4, _mm256_slli_epi16(g4, 8));
-            const __m256i first = _mm256_unpacklo_epi16(low, r4), second = _mm256_unpackhi_epi16(low, r4);
-            result[0] = _mm256_or_si256(_mm256_permute2x128_si256(first, second, 0x20), _mm256_and_si256(p0, alpha));
-            result[1] = _mm256_or_si256(_mm256_permute2x128_si256(first, second, 0x31), _mm256_and_si256(p1, alpha));
-            lumaBefore = luma16;
+            JoinChannels(c, result);
+            if (Luma)
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(luma + x), PixelOrder(yyBytes));
         }
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), result[0]);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x + 8), result[1]);
-        if (Luma)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(luma + x), lumaBefore);
+        for (int32_t j = 0; j < 4; ++j)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x + 8 * j), result[j]);
     }
     return x;
 }
@@ -1122,35 +1309,40 @@ int32_t AdjustRowNarrowAvx2(const Prepared&, const VectorTables& v, const Terms2
 typedef int32_t (*RowKernelAvx2)(const Prepared&, const VectorTables&, const Terms256&, const uint32_t*, uint32_t*,
                                  int32_t, uint8_t*);
 
-// The sixteen-pixel loop when `narrow` (VectorTables::narrow), else the eight-pixel one.
+// The 32-pixel loop when `narrow` (VectorTables::narrow), with the record's FloorTerms when
+// `floor`, else the eight-pixel one.
 template <int32_t Steps, bool Luma>
-RowKernelAvx2 RowKernelOf(bool narrow)
+RowKernelAvx2 RowKernelOf(bool narrow, bool floor)
 {
-    return narrow ? AdjustRowNarrowAvx2<Steps, Luma> : AdjustRowAvx2<Steps, Luma>;
+    if (!narrow)
+        return AdjustRowAvx2<Steps, Luma>;
+    if (!(Steps & (kStepRotate | kStepSaturate)))
+        return AdjustRowNarrowAvx2<Steps, Luma, true>;
+    return floor ? AdjustRowNarrowAvx2<Steps, Luma, true> : AdjustRowNarrowAvx2<Steps, Luma, false>;
 }
 
 template <bool Luma>
-RowKernelAvx2 PickRowKernelAvx2(int32_t steps, bool narrow)
+RowKernelAvx2 PickRowKernelAvx2(int32_t steps, bool narrow, bool floor)
 {
     switch (steps) {
-    case 0: return RowKernelOf<0, Luma>(narrow);
-    case 1: return RowKernelOf<1, Luma>(narrow);
-    case 3: return RowKernelOf<3, Luma>(narrow);
-    case 4: return RowKernelOf<4, Luma>(narrow);
-    case 5: return RowKernelOf<5, Luma>(narrow);
-    case 7: return RowKernelOf<7, Luma>(narrow);
-    case 8: return RowKernelOf<8, Luma>(narrow);
-    case 9: return RowKernelOf<9, Luma>(narrow);
-    case 11: return RowKernelOf<11, Luma>(narrow);
-    case 12: return RowKernelOf<12, Luma>(narrow);
-    case 13: return RowKernelOf<13, Luma>(narrow);
-    default: return RowKernelOf<15, Luma>(narrow);
+    case 0: return RowKernelOf<0, Luma>(narrow, floor);
+    case 1: return RowKernelOf<1, Luma>(narrow, floor);
+    case 3: return RowKernelOf<3, Luma>(narrow, floor);
+    case 4: return RowKernelOf<4, Luma>(narrow, floor);
+    case 5: return RowKernelOf<5, Luma>(narrow, floor);
+    case 7: return RowKernelOf<7, Luma>(narrow, floor);
+    case 8: return RowKernelOf<8, Luma>(narrow, floor);
+    case 9: return RowKernelOf<9, Luma>(narrow, floor);
+    case 11: return RowKernelOf<11, Luma>(narrow, floor);
+    case 12: return RowKernelOf<12, Luma>(narrow, floor);
+    case 13: return RowKernelOf<13, Luma>(narrow, floor);
+    default: return RowKernelOf<15, Luma>(narrow, floor);
     }
 }
 #endif
 
 // The pixel steps over whole rows with the chosen code: the plain loop (AdjustPixel, one pixel
-// at a time); SSE2, the fused block steps; AVX2, eight pixels at a time. Both vector codes go
+// at a time); SSE2, the fused block steps; AVX2, 32 pixels at a time (eight where the record's rows lack 16-bit forms), the last pixels of a span through a padded copy. Both vector codes go
 // through the cache of recent colours while most pixels hit it, and try it again now and then
 // when they do not. With `luma` (the analysis mode) each pixel's Y1 is kept too.
 class RowAdjuster {
@@ -1163,7 +1355,9 @@ public:
             vector_ = new (vectorStore_) VectorTables(t);
             terms_ = new (termsStore_) Terms256(Fits(), *vector_);
             const bool narrow = vector_->narrow;
-            avx2_ = luma ? PickRowKernelAvx2<true>(StepsOf(t), narrow) : PickRowKernelAvx2<false>(StepsOf(t), narrow);
+            const bool floor = vector_->floor;
+            avx2_ = luma ? PickRowKernelAvx2<true>(StepsOf(t), narrow, floor)
+                         : PickRowKernelAvx2<false>(StepsOf(t), narrow, floor);
             policy_.missShare = 3;
         }
 #endif
@@ -1209,13 +1403,33 @@ public:
 #if TW_VECTOR_AVX2
             const int32_t done = from + avx2_(t_, *vector_, *terms_, s + x + from, d + x + from, m - from,
                                               luma_ ? spanLuma + from : nullptr);
-            PlainSpan(s + x + done, d + x + done, m - done, luma_ ? spanLuma + done : nullptr);
+            if (done < m)
+                Avx2Tail(s + x + done, d + x + done, m - done, luma_ ? spanLuma + done : nullptr);
 #endif
             policy_.Update(m, m);
         }
     }
 
 private:
+#if TW_VECTOR_AVX2
+    // The last pixels of a span, fewer than a kernel group, through the same kernel on a copy
+    // padded to whole groups (in place too: the copy is read before d is written).
+    void Avx2Tail(const uint32_t* s, uint32_t* d, int32_t n, uint8_t* luma) const
+    {
+        constexpr int32_t kGroup = 32;
+        uint32_t in[kGroup] = {}, out[kGroup];
+        uint8_t lumaOut[kGroup];
+        std::memcpy(in, s, size_t(n) * 4);
+        const int32_t done = avx2_(t_, *vector_, *terms_, in, out, kGroup, luma_ ? lumaOut : nullptr);
+        if (done < n) {  // a kernel of smaller groups
+            PlainSpan(s, d, n, luma);
+            return;
+        }
+        std::memcpy(d, out, size_t(n) * 4);
+        if (luma_)
+            std::memcpy(luma, lumaOut, size_t(n));
+    }
+#endif
     void PlainSpan(const uint32_t* s, uint32_t* d, int32_t n, uint8_t* luma) const
     {
         int32_t y1;

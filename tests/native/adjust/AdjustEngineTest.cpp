@@ -53,6 +53,9 @@ void (*const kStepSettings[])(AdjustParams&) = {
         p.rgb.gamma = 80, p.red.gain = 120, p.luma.blackStretch = 150, p.chroma.gain = 140, p.hue = 250,
         p.saturation = 130;
     },
+    // A saturation whose truncated products are no floor of one straight line (0.3 x 10 lands just
+    // under 3), which the vector loops take in their other 16-bit form.
+    [](AdjustParams& p) { p.saturation = 30, p.hue = 450; },
     [](AdjustParams& p) {  // the speed table's busy settings
         p.rgb.gamma = 130, p.rgb.kneeLevel = 90, p.rgb.kneeSlope = 50, p.red.gain = 110, p.blue.pedestal = -4,
         p.luma.blackStretch = 140, p.chroma.gain = 125, p.saturation = 140, p.hue = 150;
