@@ -1342,7 +1342,8 @@ RowKernelAvx2 PickRowKernelAvx2(int32_t steps, bool narrow, bool floor)
 #endif
 
 // The pixel steps over whole rows with the chosen code: the plain loop (AdjustPixel, one pixel
-// at a time); SSE2, the fused block steps; AVX2, 32 pixels at a time (eight where the record's rows lack 16-bit forms), the last pixels of a span through a padded copy. Both vector codes go
+// at a time); SSE2, the fused block steps; AVX2, 32 pixels at a time (eight where the record's
+// rows lack 16-bit forms), the last pixels of a span through a padded copy. Both vector codes go
 // through the cache of recent colours while most pixels hit it, and try it again now and then
 // when they do not. With `luma` (the analysis mode) each pixel's Y1 is kept too.
 class RowAdjuster {
