@@ -286,6 +286,8 @@ struct V {
     static I SignOf(I v) { return _mm_srai_epi32(v, 31); }
     static I Madd(I a, I b) { return _mm_madd_epi16(a, b); }
     static bool None(I mask) { return _mm_movemask_epi8(mask) == 0; }
+    static bool Same(I a, I b) { return _mm_movemask_epi8(_mm_cmpeq_epi32(a, b)) == 0xFFFF; }
+    static I BroadcastLast(I v) { return _mm_shuffle_epi32(v, 0xFF); }
     static int32_t LaneBits(I mask) { return _mm_movemask_ps(_mm_castsi128_ps(mask)); }
 
     // The chroma magnitude table's entry for chroma a, c: sqrt(a^2 + c^2) rounded half up, with
@@ -369,6 +371,8 @@ struct V {
     static I SignOf(I v) { return _mm256_srai_epi32(v, 31); }
     static I Madd(I a, I b) { return _mm256_madd_epi16(a, b); }
     static bool None(I mask) { return _mm256_testz_si256(mask, mask) != 0; }
+    static bool Same(I a, I b) { return _mm256_movemask_epi8(_mm256_cmpeq_epi32(a, b)) == -1; }
+    static I BroadcastLast(I v) { return _mm256_permutevar8x32_epi32(v, Set(7)); }
     static int32_t LaneBits(I mask) { return _mm256_movemask_ps(_mm256_castsi256_ps(mask)); }
 
     // As SSE2's (see there for why the float root and the double quotient are exact).

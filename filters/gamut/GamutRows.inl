@@ -48,6 +48,11 @@ inline V::I Clamp255(V::I v) { return V::Max(V::Min(v, V::Set(255)), V::Set(0));
 // Pixels 0 .. n - n % kLanes - 1 of the row through the limiter of one form; the rest is left to
 // the caller. With kFlags, changed[x] is 1 where pixel x was limited, else 0. Returns the pixels
 // done.
+//
+// Runs of one colour (flat graphics): a vector of the colour the vector before ended on takes
+// that pixel's result. The row tries this on its first kProbe vectors and keeps it only when a
+// quarter of them were such repeats, so that a photograph's or a noisy picture's rows leave it
+// after those.
 template <bool kPal, bool kPedestal, bool kReduceLuma, bool kFlags>
 int32_t LimitRow(const RowLimits& t, const uint32_t* s, uint32_t* d, int32_t n, uint8_t* changed)
 {
@@ -59,9 +64,28 @@ int32_t LimitRow(const RowLimits& t, const uint32_t* s, uint32_t* d, int32_t n, 
     const V::I pedestal = V::Set(kPedestal ? 19 : 0);
     // Reduce Luma's lower correction can only apply below a negative limit (see LimitPixel).
     const bool lumaLower = t.lower < 0;
+    constexpr int32_t kProbe = 16;
+    bool runs = true;
+    int32_t vectors = 0, repeats = 0;
+    // The colour the last vector ended on and its result (none yet: no lane of the first vector
+    // is the complement of its own first pixel).
+    V::I lastIn = V::Set(n > 0 ? int32_t(~s[0]) : 0), lastOut = lastIn;
+    uint8_t lastChanged = 0;
     int32_t x = 0;
     for (; x + V::kLanes <= n; x += V::kLanes) {
         const V::I px = V::Load(s + x);
+        if (runs) {
+            if (V::Same(px, lastIn)) {
+                V::Store(d + x, lastOut);
+                if (kFlags)
+                    std::memset(changed + x, lastChanged, V::kLanes);
+                ++repeats;
+                continue;
+            }
+            if (++vectors == kProbe)
+                runs = repeats * 4 >= kProbe;
+            lastIn = V::BroadcastLast(px);
+        }
         const V::I r = V::And(V::Srl(px, 16), low8), g = V::And(V::Srl(px, 8), low8), b = V::And(px, low8);
         const V::I y = V::Add(V::Add(terms.luma[0].Of(r), terms.luma[1].Of(g)), terms.luma[2].Of(b));
         // The pedestal allowance measures chroma on the colour less 19 codes (never below 0).
@@ -83,6 +107,7 @@ int32_t LimitRow(const RowLimits& t, const uint32_t* s, uint32_t* d, int32_t n, 
         const V::I underLower = V::Gt(lower, low);
         if (V::None(V::Or(overUpper, underLower))) {
             V::Store(d + x, px);
+            lastOut = lastIn, lastChanged = 0;
             if (kFlags)
                 std::memset(changed + x, 0, V::kLanes);
             continue;
@@ -123,9 +148,11 @@ int32_t LimitRow(const RowLimits& t, const uint32_t* s, uint32_t* d, int32_t n, 
             }
         }
         const V::I rgb = V::Or(V::Or(V::Shl(outR, 16), V::Shl(outG, 8)), outB);
-        V::Store(d + x, V::Select(limited, V::Or(V::And(px, alpha), rgb), px));
+        const V::I result = V::Select(limited, V::Or(V::And(px, alpha), rgb), px);
+        V::Store(d + x, result);
+        const int32_t bits = V::LaneBits(limited);
+        lastOut = V::BroadcastLast(result), lastChanged = uint8_t((bits >> (V::kLanes - 1)) & 1);
         if (kFlags) {
-            const int32_t bits = V::LaneBits(limited);
             for (int32_t k = 0; k < V::kLanes; ++k)
                 changed[x + k] = uint8_t((bits >> k) & 1);
         }
