@@ -292,8 +292,8 @@ struct V {
 
     // The chroma magnitude table's entry for chroma a, c: sqrt(a^2 + c^2) rounded half up, with
     // |a| and |c| held to 159 as the table is indexed. The sum of squares (below 2^16) is exact in
-    // a float and its root is at least 1/2000 from any half (a root of an integer is never a
-    // half), far more than the float's error.
+    // a float and its root (at most 225) is at least 1/1800 from any half, far more than the
+    // float's error of about 2^-16 there.
     static I Magnitude(I a, I c)
     {
         const I most = Set(159);
