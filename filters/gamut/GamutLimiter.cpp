@@ -4,12 +4,19 @@
 #include <iterator>
 #include <cstring>
 
+#include <initializer_list>
+#include <vector>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if TW_VECTOR_AVX2
+#include <immintrin.h>
 #endif
 
 #include "filters/gamut/YiqTables.h"
 #include "host/ColorTables.h"
+#include "host/FixedTerm.h"
 #include "host/VideoLevels.h"
 
 namespace gamut {
@@ -183,73 +190,223 @@ struct MaskRows {
     }
 };
 
-// Colour cells that the limiter provably leaves alone. A cell is 8 x 8 x 8 colours (the top 5
-// bits of R, G and B); its byte is 1 when every colour in it passes both limit tests. The bound
-// is taken over the box: each table term's minimum and maximum over the cell's 8 values of its
-// channel bound the luma and both chroma components, and the chroma magnitude table grows with
-// each of |a| and |c|, so its entry at the largest |a| and |c| bounds m. A 1 therefore
-// means "unchanged" exactly; a 0 only sends the pixel through the limiter.
-struct InsideCells {
-    static constexpr int kCells = 32;  // per channel
-    uint8_t inside[kCells * kCells * kCells];  // 0 or 1, by IndexOf
-
-    static uint32_t IndexOf(uint32_t px) { return ((px >> 9) & 0x7C00) | ((px >> 6) & 0x3E0) | ((px >> 3) & 0x1F); }
-
-    template <class Chroma, bool kPedestal>
-    void Build(const Chroma& chroma, const uint8_t* lt, int32_t upper, int32_t lower)
-    {
-        const int32_t p = kPedestal ? 19 : 0;
-        // [channel][cell]: luma term range (raw value), chroma term ranges (pedestal-reduced).
-        int32_t yLo[3][kCells], yHi[3][kCells], cLo[2][3][kCells], cHi[2][3][kCells];
-        for (int ch = 0; ch < 3; ++ch) {
-            for (int cell = 0; cell < kCells; ++cell) {
-                yLo[ch][cell] = cLo[0][ch][cell] = cLo[1][ch][cell] = INT32_MAX;
-                yHi[ch][cell] = cHi[0][ch][cell] = cHi[1][ch][cell] = INT32_MIN;
-                for (int32_t v = cell * 8; v < cell * 8 + 8; ++v) {
-                    const int32_t y = lt[ch * 256 + v];
-                    yLo[ch][cell] = std::min(yLo[ch][cell], y), yHi[ch][cell] = std::max(yHi[ch][cell], y);
-                    const int32_t pv = kPedestal ? Clamp255(v - p) : v;
-                    for (int c = 0; c < 2; ++c) {
-                        const int32_t t = chroma.Term(c, ch, pv);
-                        cLo[c][ch][cell] = std::min(cLo[c][ch][cell], t);
-                        cHi[c][ch][cell] = std::max(cHi[c][ch][cell], t);
-                    }
-                }
-            }
-        }
-        const uint8_t* const magnitude = chroma.magnitude;
-        auto largest = [](int32_t lo, int32_t hi) { return std::min(std::max(lo < 0 ? -lo : lo, hi < 0 ? -hi : hi), 159); };
-        for (int r = 0; r < kCells; ++r) {
-            for (int g = 0; g < kCells; ++g) {
-                for (int b = 0; b < kCells; ++b) {
-                    const int32_t a = largest(cLo[0][0][r] + cLo[0][1][g] + cLo[0][2][b],
-                                              cHi[0][0][r] + cHi[0][1][g] + cHi[0][2][b]);
-                    const int32_t c = largest(cLo[1][0][r] + cLo[1][1][g] + cLo[1][2][b],
-                                              cHi[1][0][r] + cHi[1][1][g] + cHi[1][2][b]);
-                    const int32_t m = magnitude[a * 160 + c];
-                    const int32_t yl = yLo[0][r] + yLo[1][g] + yLo[2][b];
-                    const int32_t yh = yHi[0][r] + yHi[1][g] + yHi[2][b];
-                    inside[(r << 10) | (g << 5) | b] = uint8_t(m + p + yh <= upper && p + yl - m >= lower);
-                }
-            }
-        }
-    }
-};
-
-// What the cells depend on: the limits and the form.
-struct CellsKey {
-    bool built, valid, pal, pedestal;
+// What a row kernel needs of a form: the fixed-point forms of its tables and the two limits.
+// `forward` holds the six chroma rows of the form (NTSC F0-F5, PAL T0-T5), `inverse` the rows
+// that rebuild the colour (NTSC J0-J5, PAL I0-I3) as odd rows over |c| = 0..255.
+struct RowLimits {
+    const FixedTerm* luma;
+    const FixedTerm* forward;
+    const FixedTerm* inverse;
     int32_t upper, lower;
-    bool operator==(const CellsKey& o) const
+};
+
+// A row kernel (GamutRows.inl): limits the row's pixels a vector at a time, returns how many.
+using RowKernel = int32_t (*)(const RowLimits&, const uint32_t*, uint32_t*, int32_t, uint8_t*);
+
+// Fixed-point forms of the colour tables, fitted once and checked against every entry: luma
+// weights and chroma rows over 0..255; the inverse rows over 0..255 once each is shown odd
+// (J[-c] = -J[c]) and the chroma they are indexed with shown to stay within -255..255 (the
+// chroma of any pixel, and scaling only ever takes it toward 0). `usable` false when any of
+// this fails: the frame passes then run the plain loop.
+struct TableFits {
+    FixedTerm luma[3], ntscForward[6], ntscInverse[6], palForward[6], palInverse[4];
+    bool usable = true;
+};
+
+const TableFits& Fits()
+{
+    static const TableFits fits = [] {
+        TableFits f;
+        int32_t row[256];
+        auto fitBytes = [&](const uint8_t* table, FixedTerm& term) {
+            for (int32_t v = 0; v < 256; ++v)
+                row[v] = table[v];
+            term = FindFixedTerm(row, 0, 256);
+            f.usable = f.usable && term.shift != 0;
+        };
+        // An inverse row of 512 entries, entry c + 256 for c = -256..255.
+        auto fitOdd = [&](const int16_t* table, FixedTerm& term) {
+            for (int32_t c = 0; c < 256; ++c) {
+                row[c] = table[256 + c];
+                f.usable = f.usable && table[256 - c] == -table[256 + c];
+            }
+            term = FindFixedTerm(row, 0, 256);
+            f.usable = f.usable && term.shift != 0;
+        };
+        for (int32_t k = 0; k < 3; ++k)
+            fitBytes(GetLumaWeightTable() + k * 256, f.luma[k]);
+        for (int32_t k = 0; k < 6; ++k) {
+            fitBytes(GetYiqForwardTable() + k * 256, f.ntscForward[k]);
+            fitBytes(GetChromaTermTable() + k * 256, f.palForward[k]);
+            fitOdd(GetYiqInverseTable() + k * 512, f.ntscInverse[k]);
+        }
+        for (int32_t k = 0; k < 4; ++k)
+            fitOdd(GetYuvToRgbTable() + k * 512, f.palInverse[k]);
+        // The largest chroma of each component: the sum of the largest entries of the rows it
+        // adds and, apart, of the rows it takes away (NTSC I = F0 - F1 - F2, Q = F3 - F4 + F5;
+        // PAL U = T2 - T0 - T1, V = T3 - T4 - T5).
+        auto largest = [](const uint8_t* t, std::initializer_list<int32_t> plus, std::initializer_list<int32_t> minus) {
+            int32_t up = 0, down = 0;
+            for (int32_t k : plus)
+                up += *std::max_element(t + k * 256, t + k * 256 + 256);
+            for (int32_t k : minus)
+                down += *std::max_element(t + k * 256, t + k * 256 + 256);
+            return std::max(up, down);
+        };
+        const uint8_t* const yiq = GetYiqForwardTable();
+        const uint8_t* const yuv = GetChromaTermTable();
+        f.usable = f.usable && largest(yiq, {0}, {1, 2}) < 256 && largest(yiq, {3, 5}, {4}) < 256 &&
+                   largest(yuv, {2}, {0, 1}) < 256 && largest(yuv, {3}, {4, 5}) < 256;
+        return f;
+    }();
+    return fits;
+}
+
+#if defined(__SSE2__)
+// SSE2: four pixels at a time in int32 lanes.
+namespace sse2 {
+struct V {
+    using I = __m128i;
+    static constexpr int32_t kLanes = 4;
+    static I Load(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+    static void Store(uint32_t* p, I v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+    static I Set(int32_t v) { return _mm_set1_epi32(v); }
+    static I Add(I a, I b) { return _mm_add_epi32(a, b); }
+    static I Sub(I a, I b) { return _mm_sub_epi32(a, b); }
+    static I And(I a, I b) { return _mm_and_si128(a, b); }
+    static I Or(I a, I b) { return _mm_or_si128(a, b); }
+    static I Xor(I a, I b) { return _mm_xor_si128(a, b); }
+    static I Gt(I a, I b) { return _mm_cmpgt_epi32(a, b); }
+    static I Select(I mask, I a, I b) { return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b)); }
+    static I Max(I a, I b) { return Select(Gt(a, b), a, b); }
+    static I Min(I a, I b) { return Select(Gt(a, b), b, a); }
+    static I Srl(I v, int n) { return _mm_srli_epi32(v, n); }
+    static I Shl(I v, int n) { return _mm_slli_epi32(v, n); }
+    static I Sra(I v, __m128i n) { return _mm_sra_epi32(v, n); }
+    static I SignOf(I v) { return _mm_srai_epi32(v, 31); }
+    static I Madd(I a, I b) { return _mm_madd_epi16(a, b); }
+    static bool None(I mask) { return _mm_movemask_epi8(mask) == 0; }
+    static bool Same(I a, I b) { return _mm_movemask_epi8(_mm_cmpeq_epi32(a, b)) == 0xFFFF; }
+    static I BroadcastLast(I v) { return _mm_shuffle_epi32(v, 0xFF); }
+    static int32_t LaneBits(I mask) { return _mm_movemask_ps(_mm_castsi128_ps(mask)); }
+
+    // The chroma magnitude table's entry for chroma a, c: sqrt(a^2 + c^2) rounded half up, with
+    // |a| and |c| held to 159 as the table is indexed. The sum of squares (below 2^16) is exact in
+    // a float and its root (at most 225) is at least 1/1800 from any half, far more than the
+    // float's error of about 2^-16 there.
+    static I Magnitude(I a, I c)
     {
-        return built == o.built && valid == o.valid && pal == o.pal && pedestal == o.pedestal && upper == o.upper &&
-               lower == o.lower;
+        const I most = Set(159);
+        const I sa = SignOf(a), sc = SignOf(c);
+        const I ua = Min(Sub(Xor(a, sa), sa), most), uc = Min(Sub(Xor(c, sc), sc), most);
+        const I pair = Or(ua, Shl(uc, 16));
+        const __m128 sum = _mm_cvtepi32_ps(_mm_madd_epi16(pair, pair));
+        return _mm_cvttps_epi32(_mm_add_ps(_mm_sqrt_ps(sum), _mm_set1_ps(0.5f)));
+    }
+    // ScaleFactor of each lane: num x 65536 / den rounded toward zero, held to 0..65536, 0 where
+    // den is 0. The double quotient of these integers is within 2^-36 of the true one below
+    // 2^17, and a true quotient that is not whole lies at least 1/|den| (2^-31) from a whole
+    // number, so truncating the double gives the integer quotient.
+    static __m128i Quotients(__m128d num, __m128d den)
+    {
+        const __m128d q = _mm_div_pd(_mm_mul_pd(num, _mm_set1_pd(65536.0)), den);
+        return _mm_cvttpd_epi32(_mm_min_pd(_mm_max_pd(q, _mm_setzero_pd()), _mm_set1_pd(65536.0)));
+    }
+    static I Factor(I num, I den)
+    {
+        const I none = _mm_cmpeq_epi32(den, Set(0));
+        const I safe = Or(den, And(none, Set(1)));
+        const __m128i low = Quotients(_mm_cvtepi32_pd(num), _mm_cvtepi32_pd(safe));
+        const __m128i high = Quotients(_mm_cvtepi32_pd(_mm_srli_si128(num, 8)), _mm_cvtepi32_pd(_mm_srli_si128(safe, 8)));
+        return _mm_andnot_si128(none, _mm_unpacklo_epi64(low, high));
+    }
+    // ScaleChannel: (v k + 2^15) >> 16 for v in 0..255 and k in 0..65536. Below 65536 the
+    // product's two 16-bit halves come from one multiply each, the rounding is the low half's top
+    // bit; at 65536 the channel stays.
+    static I ScaleChannel(I v, I k)
+    {
+        const I part = And(k, Set(0xFFFF));
+        const I rounded = _mm_add_epi16(_mm_mulhi_epu16(v, part), _mm_srli_epi16(_mm_mullo_epi16(v, part), 15));
+        return Select(_mm_cmpeq_epi32(k, Set(65536)), v, rounded);
+    }
+    // ScaleChroma: (v s) >> 16 held to -256..255 for v in -256..255 and s in 0..65536. Below
+    // 65536 the signed multiply takes s as s - 65536 where its top bit is set, so its high half
+    // is v short; at 65536 the value stays. The 16-bit result is then widened with its sign.
+    static I ScaleChroma(I v, I s)
+    {
+        const I part = And(s, Set(0xFFFF));
+        I high = _mm_add_epi16(_mm_mulhi_epi16(v, part), _mm_and_si128(v, _mm_srai_epi16(part, 15)));
+        high = _mm_max_epi16(_mm_min_epi16(high, _mm_set1_epi16(255)), _mm_set1_epi16(-256));
+        high = _mm_srai_epi32(_mm_slli_epi32(high, 16), 16);
+        return Select(_mm_cmpeq_epi32(s, Set(65536)), v, high);
     }
 };
-// The cells of the last plain pass, kept for the next: a clip's frames are rendered with the
-// same limits (the filter runs on the host's thread only).
-InsideCells gLastCells;
-CellsKey gLastCellsKey{};  // built false until the first pass
+#include "filters/gamut/GamutRows.inl"
+}  // namespace sse2
+#endif
+
+#if TW_VECTOR_AVX2
+#pragma GCC push_options
+#pragma GCC target("avx2")
+// AVX2: eight pixels at a time in int32 lanes, the same steps as SSE2's.
+namespace avx2 {
+struct V {
+    using I = __m256i;
+    static constexpr int32_t kLanes = 8;
+    static I Load(const uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+    static void Store(uint32_t* p, I v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+    static I Set(int32_t v) { return _mm256_set1_epi32(v); }
+    static I Add(I a, I b) { return _mm256_add_epi32(a, b); }
+    static I Sub(I a, I b) { return _mm256_sub_epi32(a, b); }
+    static I And(I a, I b) { return _mm256_and_si256(a, b); }
+    static I Or(I a, I b) { return _mm256_or_si256(a, b); }
+    static I Xor(I a, I b) { return _mm256_xor_si256(a, b); }
+    static I Gt(I a, I b) { return _mm256_cmpgt_epi32(a, b); }
+    static I Select(I mask, I a, I b) { return _mm256_blendv_epi8(b, a, mask); }
+    static I Max(I a, I b) { return _mm256_max_epi32(a, b); }
+    static I Min(I a, I b) { return _mm256_min_epi32(a, b); }
+    static I Srl(I v, int n) { return _mm256_srli_epi32(v, n); }
+    static I Shl(I v, int n) { return _mm256_slli_epi32(v, n); }
+    static I Sra(I v, __m128i n) { return _mm256_sra_epi32(v, n); }
+    static I SignOf(I v) { return _mm256_srai_epi32(v, 31); }
+    static I Madd(I a, I b) { return _mm256_madd_epi16(a, b); }
+    static bool None(I mask) { return _mm256_testz_si256(mask, mask) != 0; }
+    static bool Same(I a, I b) { return _mm256_movemask_epi8(_mm256_cmpeq_epi32(a, b)) == -1; }
+    static I BroadcastLast(I v) { return _mm256_permutevar8x32_epi32(v, Set(7)); }
+    static int32_t LaneBits(I mask) { return _mm256_movemask_ps(_mm256_castsi256_ps(mask)); }
+
+    // As SSE2's (see there for why the float root and the double quotient are exact).
+    static I Magnitude(I a, I c)
+    {
+        const I most = Set(159);
+        const I pair = Or(Min(_mm256_abs_epi32(a), most), Shl(Min(_mm256_abs_epi32(c), most), 16));
+        const __m256 sum = _mm256_cvtepi32_ps(_mm256_madd_epi16(pair, pair));
+        return _mm256_cvttps_epi32(_mm256_add_ps(_mm256_sqrt_ps(sum), _mm256_set1_ps(0.5f)));
+    }
+    static __m128i Quotients(__m128i num, __m128i den)
+    {
+        const __m256d q = _mm256_div_pd(_mm256_mul_pd(_mm256_cvtepi32_pd(num), _mm256_set1_pd(65536.0)),
+                                        _mm256_cvtepi32_pd(den));
+        return _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_max_pd(q, _mm256_setzero_pd()), _mm256_set1_pd(65536.0)));
+    }
+    static I Factor(I num, I den)
+    {
+        const I none = _mm256_cmpeq_epi32(den, Set(0));
+        const I safe = Or(den, And(none, Set(1)));
+        const __m128i low = Quotients(_mm256_castsi256_si128(num), _mm256_castsi256_si128(safe));
+        const __m128i high = Quotients(_mm256_extracti128_si256(num, 1), _mm256_extracti128_si256(safe, 1));
+        return _mm256_andnot_si256(none, _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1));
+    }
+    static I ScaleChannel(I v, I k) { return _mm256_srli_epi32(Add(_mm256_mullo_epi32(v, k), Set(0x8000)), 16); }
+    static I ScaleChroma(I v, I s)
+    {
+        return Max(Min(_mm256_srai_epi32(_mm256_mullo_epi32(v, s), 16), Set(255)), Set(-256));
+    }
+};
+#include "filters/gamut/GamutRows.inl"
+}  // namespace avx2
+#pragma GCC pop_options
+#endif
 
 struct LimiterSetup {
     GamutLimits limits;
@@ -270,33 +427,31 @@ struct LimiterSetup {
           luma(GetLumaWeightTable())
     {
     }
-    // Runs body(limit, cells) with the limiter of this setup's system and pedestal as a callable
-    // limit(r, g, b, y) -> changed, so that the pixel loop is built once per form, and with
-    // cells(table), which fills an InsideCells table for the same limiter.
+    // Runs body(limit) with the limiter of this setup's system and pedestal as a callable
+    // limit(r, g, b, y) -> changed, so that the pixel loop is built once per form.
     template <class Body>
     void With(Body body) const
     {
         const int32_t up = limits.upper, lo = limits.lower, m = method;
         const uint8_t* lt = luma;
         if (!limits.valid) {
-            body([](int16_t&, int16_t&, int16_t&, int16_t&) { return uint8_t(0); },
-                 [](InsideCells& cells) { std::memset(cells.inside, 1, sizeof cells.inside); });
+            body([](int16_t&, int16_t&, int16_t&, int16_t&) { return uint8_t(0); });
         } else if (pal && pedestal) {
             body([&](int16_t& r, int16_t& g, int16_t& b, int16_t& y) {
                 return LimitPixel<PalChroma, true>(palChroma, r, g, b, y, lt, up, lo, m);
-            }, [&](InsideCells& cells) { cells.Build<PalChroma, true>(palChroma, lt, up, lo); });
+            });
         } else if (pal) {
             body([&](int16_t& r, int16_t& g, int16_t& b, int16_t& y) {
                 return LimitPixel<PalChroma, false>(palChroma, r, g, b, y, lt, up, lo, m);
-            }, [&](InsideCells& cells) { cells.Build<PalChroma, false>(palChroma, lt, up, lo); });
+            });
         } else if (pedestal) {
             body([&](int16_t& r, int16_t& g, int16_t& b, int16_t& y) {
                 return LimitPixel<NtscChroma, true>(ntsc, r, g, b, y, lt, up, lo, m);
-            }, [&](InsideCells& cells) { cells.Build<NtscChroma, true>(ntsc, lt, up, lo); });
+            });
         } else {
             body([&](int16_t& r, int16_t& g, int16_t& b, int16_t& y) {
                 return LimitPixel<NtscChroma, false>(ntsc, r, g, b, y, lt, up, lo, m);
-            }, [&](InsideCells& cells) { cells.Build<NtscChroma, false>(ntsc, lt, up, lo); });
+            });
         }
     }
 };
@@ -309,6 +464,33 @@ inline uint32_t LimitPacked(const Limit& limit, const uint8_t* lt, uint32_t px)
     int16_t luma = int16_t(LumaOf(lt, r, g, b));
     limit(r, g, b, luma);
     return (px & 0xFF000000u) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | uint32_t(b);
+}
+
+// The row kernel of the code for the setup's form, with `rows` set for it; null when the rows
+// go through the plain loop (kPlainLoop, no vector code here, tables without their fixed forms,
+// or no limits: then every pixel is left as it is and the plain loop just copies).
+RowKernel PickRowKernel(VectorCode code, const LimiterSetup& l, bool flags, RowLimits& rows)
+{
+    code = ResolveVectorCode(code);
+    const TableFits& f = Fits();
+    if (code == VectorCode::kPlainLoop || !VectorCodeAvailable(code) || !f.usable || !l.limits.valid)
+        return nullptr;
+    rows = {f.luma, l.pal ? f.palForward : f.ntscForward, l.pal ? f.palInverse : f.ntscInverse, l.limits.upper,
+            l.limits.lower};
+    const int32_t form = (l.pal ? 8 : 0) | (l.pedestal ? 4 : 0) | (l.method == 0 ? 2 : 0) | (flags ? 1 : 0);
+#if TW_VECTOR_AVX2
+    if (code == VectorCode::kAvx2) {
+        static const bool matches = avx2::MagnitudeMatches(GetChromaMagnitudeTable());
+        if (matches)
+            return avx2::kRowKernels[form];
+    }
+#endif
+#if defined(__SSE2__)
+    static const bool matches = sse2::MagnitudeMatches(GetChromaMagnitudeTable());
+    if (matches)
+        return sse2::kRowKernels[form];
+#endif
+    return nullptr;
 }
 
 }  // namespace
@@ -358,7 +540,7 @@ void LimitGamutFramePlain(const PixelMap& src, const PixelMap& dst, const GamutP
     const int32_t height = std::min(src.height, dst.height);
     if (src.Empty() || dst.Empty())
         return;
-    limiter.With([&](auto limit, auto) {
+    limiter.With([&](auto limit) {
         for (int32_t y = 0; y < height; ++y) {
             const uint32_t* s = src.Row(y);
             uint32_t* d = dst.Row(y);
@@ -371,85 +553,34 @@ void LimitGamutFramePlain(const PixelMap& src, const PixelMap& dst, const GamutP
 void LimitGamutFrame(const PixelMap& src, const PixelMap& dst, const GamutParams& p, const GamutAnalysis* analysis,
                      SampleStatistics* stats, int32_t white, int32_t black, int32_t blackSetting)
 {
+    LimitGamutFrameUsing(VectorCode::kFastest, src, dst, p, analysis, stats, white, black, blackSetting);
+}
+
+void LimitGamutFrameUsing(VectorCode code, const PixelMap& src, const PixelMap& dst, const GamutParams& p,
+                          const GamutAnalysis* analysis, SampleStatistics* stats, int32_t white, int32_t black,
+                          int32_t blackSetting)
+{
     const LimiterSetup limiter(p, white, black, blackSetting);
     const int32_t width = std::min(src.width, dst.width);
     const int32_t height = std::min(src.height, dst.height);
     const bool frame = !src.Empty() && !dst.Empty();
+    RowLimits rows{};
+    const RowKernel kernel = PickRowKernel(code, limiter, stats != nullptr, rows);
 
     if (stats == nullptr) {
         if (!frame)
             return;
-        const CellsKey key{true, limiter.limits.valid, limiter.pal, limiter.pedestal != 0, limiter.limits.upper,
-                           limiter.limits.lower};
-        limiter.With([&](auto limit, auto fillCells) {
-            const InsideCells& cells = gLastCells;
-            if (!(key == gLastCellsKey)) {
-                fillCells(gLastCells);
-                gLastCellsKey = key;
-            }
-            // The last pixel and its result (runs of one colour are looked at once), and the
-            // recent results of the limiter by a hash of the pixel (a few colours repeating
-            // near the gamut's edge are limited once each). Every pair holds a pixel and its
-            // true result from the start: pixel 0 and its result.
-            struct Recent {
-                uint32_t in, out;
-            } recent[256];
-            const Recent zero{0, LimitPacked(limit, limiter.luma, 0)};
-            std::fill(std::begin(recent), std::end(recent), zero);
-            uint32_t lastIn = zero.in, lastOut = zero.out;
-            auto one = [&](uint32_t px) {
-                if (px == lastIn)
-                    return lastOut;
-                lastIn = px;
-                if (cells.inside[InsideCells::IndexOf(px)])
-                    return lastOut = px;
-                Recent& e = recent[(px * 0x9E3779B1u) >> 24];
-                if (e.in != px)
-                    e.in = px, e.out = LimitPacked(limit, limiter.luma, px);
-                return lastOut = e.out;
-            };
+        if (kernel == nullptr) {
+            LimitGamutFramePlain(src, dst, p, white, black, blackSetting);
+            return;
+        }
+        // Whole rows through the kernel, the last few pixels of each through the limiter.
+        limiter.With([&](auto limit) {
             for (int32_t y = 0; y < height; ++y) {
                 const uint32_t* s = src.Row(y);
                 uint32_t* d = dst.Row(y);
-                int32_t x = 0;
-#if defined(__SSE2__)
-                // Eight pixels at a time: a block that repeats the last colour, or whose eight
-                // cells are all inside, is stored without the limiter.
-                const __m128i rMask = _mm_set1_epi32(0x7C00), gMask = _mm_set1_epi32(0x3E0),
-                              bMask = _mm_set1_epi32(0x1F);
-                auto cellIndex = [&](__m128i v) {
-                    return _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_srli_epi32(v, 9), rMask),
-                                                     _mm_and_si128(_mm_srli_epi32(v, 6), gMask)),
-                                        _mm_and_si128(_mm_srli_epi32(v, 3), bMask));
-                };
-                for (; x + 8 <= width; x += 8) {
-                    const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
-                    const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x + 4));
-                    __m128i* out = reinterpret_cast<__m128i*>(d + x);
-                    const __m128i last = _mm_set1_epi32(int32_t(lastIn));
-                    if (_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi32(v0, last), _mm_cmpeq_epi32(v1, last))) ==
-                        0xFFFF) {
-                        const __m128i result = _mm_set1_epi32(int32_t(lastOut));
-                        _mm_storeu_si128(out, result), _mm_storeu_si128(out + 1, result);
-                        continue;
-                    }
-                    // The eight cell indices (below 2^15) as 16-bit lanes.
-                    const __m128i index = _mm_packs_epi32(cellIndex(v0), cellIndex(v1));
-                    const uint8_t* in = cells.inside;
-                    if (in[_mm_extract_epi16(index, 0)] & in[_mm_extract_epi16(index, 1)] &
-                        in[_mm_extract_epi16(index, 2)] & in[_mm_extract_epi16(index, 3)] &
-                        in[_mm_extract_epi16(index, 4)] & in[_mm_extract_epi16(index, 5)] &
-                        in[_mm_extract_epi16(index, 6)] & in[_mm_extract_epi16(index, 7)]) {
-                        _mm_storeu_si128(out, v0), _mm_storeu_si128(out + 1, v1);
-                        lastIn = lastOut = s[x + 7];
-                        continue;
-                    }
-                    for (int32_t k = 0; k < 8; ++k)
-                        d[x + k] = one(s[x + k]);
-                }
-#endif
-                for (; x < width; ++x)
-                    d[x] = one(s[x]);
+                for (int32_t x = kernel(rows, s, d, width, nullptr); x < width; ++x)
+                    d[x] = LimitPacked(limit, limiter.luma, s[x]);
             }
         });
         return;
@@ -476,33 +607,45 @@ void LimitGamutFrame(const PixelMap& src, const PixelMap& dst, const GamutParams
         return false;
     };
 
+    // Each row is limited into `limited` with its changed flags (by the kernel, or pixel by pixel
+    // through the limiter), then measured and marked beside its source, which the destination
+    // may share.
     FrameFigures figures;
-    limiter.With([&](auto limit, auto) {
+    std::vector<uint32_t> limited(frame ? size_t(width) : 0);
+    std::vector<uint8_t> changed(limited.size());
+    limiter.With([&](auto limit) {
         for (int32_t y = 0; frame && y < height; ++y) {
             const uint32_t* s = src.Row(y);
             uint32_t* d = dst.Row(y);
-            for (int32_t x = 0; x < width; ++x) {
+            for (int32_t x = kernel != nullptr ? kernel(rows, s, limited.data(), width, changed.data()) : 0; x < width;
+                 ++x) {
                 const uint32_t px = s[x];
-                const int16_t r0 = int16_t((px >> 16) & 0xFF), g0 = int16_t((px >> 8) & 0xFF), b0 = int16_t(px & 0xFF);
-                const int16_t y0 = int16_t(LumaOf(limiter.luma, r0, g0, b0));
-                int16_t r = r0, g = g0, b = b0, luma = y0;
-                const uint8_t changed = limit(r, g, b, luma);
+                int16_t r = int16_t((px >> 16) & 0xFF), g = int16_t((px >> 8) & 0xFF), b = int16_t(px & 0xFF);
+                int16_t luma = int16_t(LumaOf(limiter.luma, r, g, b));
+                changed[size_t(x)] = limit(r, g, b, luma);
+                limited[size_t(x)] = (px & 0xFF000000u) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | uint32_t(b);
+            }
+            for (int32_t x = 0; x < width; ++x) {
+                const uint32_t px = s[x], out = limited[size_t(x)];
+                const int32_t r = int32_t((out >> 16) & 0xFF), g = int32_t((out >> 8) & 0xFF), b = int32_t(out & 0xFF);
+                const int32_t luma = LumaOf(limiter.luma, r, g, b);
                 figures.Add(r, g, b, luma);
-                if (gamutMarks && changed) {
+                if (gamutMarks && changed[size_t(x)]) {
                     gamutDst.Set(x, y), gamutSrc.Set(x, y);
                     if (a.gamutMaskValid != nullptr)
                         *a.gamutMaskValid = 1;
                 }
                 if (zebra) {
+                    const int32_t r0 = int32_t((px >> 16) & 0xFF), g0 = int32_t((px >> 8) & 0xFF), b0 = int32_t(px & 0xFF);
                     bool marked = false;
                     if (zebraHit(r, g, b, luma))
                         zebraDst.Set(x, y), marked = true;
-                    if (zebraHit(r0, g0, b0, y0))
+                    if (zebraHit(r0, g0, b0, LumaOf(limiter.luma, r0, g0, b0)))
                         zebraSrc.Set(x, y), marked = true;
                     if (marked && a.zebraMaskValid != nullptr)
                         *a.zebraMaskValid = 1;
                 }
-                d[x] = (px & 0xFF000000u) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | uint32_t(b);
+                d[x] = out;
             }
         }
     });
@@ -515,7 +658,7 @@ void ProcessSample(SampleStatistics& stats, const GamutParams& p, int32_t white,
     const LimiterSetup limiter(p, white, black, blackSetting);
     int16_t r = stats.sampleColor[1], g = stats.sampleColor[2], b = stats.sampleColor[3];
     int16_t y = int16_t(LumaOf(limiter.luma, r, g, b));
-    limiter.With([&](auto limit, auto) { stats.sampleOutOfGamut = limit(r, g, b, y); });
+    limiter.With([&](auto limit) { stats.sampleOutOfGamut = limit(r, g, b, y); });
     stats.sampleResult[1] = uint8_t(r);
     stats.sampleResult[2] = uint8_t(g);
     stats.sampleResult[3] = uint8_t(b);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "filters/gamut/GamutParams.h"
+#include "filters/shared/VectorCode.h"
 #include "host/PixelMap.h"
 
 namespace gamut {
@@ -32,13 +33,20 @@ uint8_t LimitPixelPal(int16_t& r, int16_t& g, int16_t& b, int16_t& y, const uint
                       uint8_t allowPedestal);
 
 // The frame: with no statistics block the plain pass (limit only); with one the analysis pass,
-// which also marks the masks the analysis gives, fills the block and runs ProcessSample.
+// which also marks the masks the analysis gives, fills the block and runs ProcessSample. The
+// destination may be the source.
 void LimitGamutFrame(const PixelMap& src, const PixelMap& dst, const GamutParams& p, const GamutAnalysis* analysis,
                      SampleStatistics* stats, int32_t white, int32_t black, int32_t blackSetting);
+// The same with the given code: kPlainLoop runs every pixel through the limiter one at a time
+// (the reference), kSse2 and kAvx2 whole rows through vector kernels, kFastest (what
+// LimitGamutFrame uses) the best this processor has. Every code gives the same bytes; a code the
+// processor lacks runs the next one down.
+void LimitGamutFrameUsing(VectorCode code, const PixelMap& src, const PixelMap& dst, const GamutParams& p,
+                          const GamutAnalysis* analysis, SampleStatistics* stats, int32_t white, int32_t black,
+                          int32_t blackSetting);
 
-// The plain pass one pixel after another through the limiter: the reference that the faster
-// plain pass of LimitGamutFrame (inside-gamut cells, runs of one colour, SSE2) must match byte
-// for byte.
+// The plain pass one pixel after another through the limiter: the reference that the vector
+// kernels of LimitGamutFrameUsing must match byte for byte.
 void LimitGamutFramePlain(const PixelMap& src, const PixelMap& dst, const GamutParams& p, int32_t white, int32_t black,
                           int32_t blackSetting);
 

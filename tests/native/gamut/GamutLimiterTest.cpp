@@ -2,6 +2,9 @@
 // (limits, chroma of the YIQ or YUV rows, 16.16 scale factors).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -330,102 +333,214 @@ TEST(GamutLimitFrame, EachMapWithItsOwnStrideOverTheSmallerSize)
             EXPECT_EQ(dst.At(x, y), x < 2 && y < 2 ? Pixel(210, 210, 0) : 0x12345678u) << x << "," << y;
 }
 
-// The faster plain pass against the pixel-by-pixel reference, over every limiter form, levels
-// that give the usual limits, limits at the edges of the code range and none at all, on frames
-// that reach every branch of the fast loop: random colours (every cell, few runs), the corners
-// of every 8 x 8 x 8 colour cell (where a cell's bound is tight), runs of random length crossing
-// the four-pixel blocks and the rows, and the test clip at an odd size.
-TEST(GamutLimitFrame, FastPlainPassMatchesThePlainLoop)
+// Pictures for the vector kernels, each a width and its pixels, top row first.
+struct Picture {
+    const char* what;
+    int32_t width;
+    std::vector<uint32_t> px;
+};
+
+// Colours within one code of a limit (the Reduce Luma limiter of the system and pedestal
+// allowance tells which side each is on): each colour that stays at limit L but changes at L - 1
+// (upper) or L + 1 (lower), and those neighbours' own colours one code away.
+std::vector<uint32_t> ColoursAtTheLimits(std::mt19937& rng, int32_t upper, int32_t lower)
+{
+    std::vector<uint32_t> px;
+    auto changes = [](uint32_t v, int32_t system, uint8_t pedestal, int32_t up, int32_t lo) {
+        int16_t r = int16_t((v >> 16) & 0xFF), g = int16_t((v >> 8) & 0xFF), b = int16_t(v & 0xFF);
+        const uint8_t* lt = GetLumaWeightTable();
+        int16_t y = int16_t(lt[r] + lt[256 + g] + lt[512 + b]);
+        return system == 0 ? LimitPixelNtsc(r, g, b, y, GetYiqForwardTable(), GetYiqInverseTable(), lt, up, lo, 0,
+                                            pedestal)
+                           : LimitPixelPal(r, g, b, y, GetChromaTermTable(), GetYuvToRgbTable(), lt, up, lo, 0,
+                                           pedestal);
+    };
+    const int32_t far = 1 << 20;
+    for (int32_t system = 0; system < 2; ++system)
+        for (uint8_t pedestal = 0; pedestal < 2; ++pedestal)
+            for (int32_t tries = 0; tries < 40000; ++tries) {
+                const uint32_t v = uint32_t(rng());
+                const bool atUpper = !changes(v, system, pedestal, upper, -far) && changes(v, system, pedestal, upper - 1, -far);
+                const bool atLower = !changes(v, system, pedestal, far, lower) && changes(v, system, pedestal, far, lower + 1);
+                if (atUpper || atLower)
+                    px.insert(px.end(), {v, v + 1, v - 1, v + 0x100, v + 0x10000});
+            }
+    return px;
+}
+
+std::vector<Picture> KernelPictures()
+{
+    std::mt19937 rng(20261227);
+    std::vector<Picture> out;
+    {
+        Picture p{"random colours", 67, std::vector<uint32_t>(67 * 23)};
+        for (uint32_t& v : p.px)
+            v = uint32_t(rng());
+        out.push_back(p);
+    }
+    {
+        // Channel values 8k and 8k + 7 in every combination: the whole colour cube's corners.
+        std::vector<uint32_t> values;
+        for (uint32_t k = 0; k < 32; ++k)
+            values.insert(values.end(), {8 * k, 8 * k + 7});
+        Picture p{"cube corners", 1024, {}};
+        for (uint32_t r : values)
+            for (uint32_t g : values)
+                for (uint32_t b : values)
+                    p.px.push_back((uint32_t(rng()) & 0xFF000000u) | (r << 16) | (g << 8) | b);
+        out.push_back(p);
+    }
+    {
+        // A photograph's kind of picture: smooth shading of saturated colours with noise of
+        // -8..7 on every channel, at an odd width.
+        Picture p{"photo-like", 317, {}};
+        for (int32_t y = 0; y < 61; ++y)
+            for (int32_t x = 0; x < 317; ++x) {
+                auto channel = [&](double phase) {
+                    const double smooth = 128 + 127 * std::sin(x * 0.031 + phase) * std::cos(y * 0.047 - phase);
+                    return uint32_t(std::clamp(int32_t(smooth) + int32_t(rng() % 16) - 8, 0, 255));
+                };
+                p.px.push_back(0xFF000000u | (channel(0) << 16) | (channel(2.1) << 8) | channel(4.2));
+            }
+        out.push_back(p);
+    }
+    {
+        // Runs of one colour of random length, crossing the vectors and the rows.
+        Picture p{"runs", 61, {}};
+        while (p.px.size() < size_t(61 * 41)) {
+            const uint32_t v = uint32_t(rng());
+            p.px.insert(p.px.end(), 1 + rng() % 11, v);
+        }
+        p.px.resize(size_t(61 * 41));
+        out.push_back(p);
+    }
+    {
+        Picture p{"test clip", 203, {}};
+        const Frame clip = MakeTestFrame(203, 97, 5);
+        for (int32_t y = 0; y < clip.Height(); ++y)
+            for (int32_t x = 0; x < clip.Width(); ++x)
+                p.px.push_back(clip.At(x, y));
+        out.push_back(p);
+    }
+    {
+        // The usual limits (white 255, black 0, Max Chroma Level 100): upper 255, lower -50
+        // (NTSC) and -63 (PAL).
+        Picture p{"at the limits", 101, ColoursAtTheLimits(rng, 255, -50)};
+        const std::vector<uint32_t> pal = ColoursAtTheLimits(rng, 255, -63);
+        p.px.insert(p.px.end(), pal.begin(), pal.end());
+        p.px.resize(p.px.size() / 101 * 101);
+        out.push_back(p);
+    }
+    for (int32_t w = 1; w <= 9; ++w) {
+        // Narrow rows: no whole vector, or one with a few pixels left over.
+        Picture p{"narrow", w, std::vector<uint32_t>(size_t(w) * 3)};
+        for (uint32_t& v : p.px)
+            v = uint32_t(rng());
+        out.push_back(p);
+    }
+    return out;
+}
+
+// Every vector code of this processor against the plain loop, in both modes, over every limiter
+// form, levels that give the usual limits, limits at the edges of the code range and none at
+// all. Sources and destinations have rows of their own strides; one run limits in place.
+TEST(GamutLimitFrame, VectorKernelsMatchThePlainLoop)
 {
     struct Levels {
         int32_t mcl, white, black, blackSetting;
     } levels[] = {
         {110, 255, 0, 0}, {100, 255, 0, 0}, {90, 255, 0, 0},    {130, 255, 0, 0}, {100, 235, 16, 200},
         {110, 235, 16, 0}, {0, 255, 0, 0},  {100000, 255, 0, 0}, {-500, 255, 0, 0}, {110, 40, 40, 0},
-        {110, 255, 200, 0}, {100000, 41, 40, 0},  // NTSC and PAL with the same limits
+        {110, 255, 200, 0}, {100000, 41, 40, 0}, {110, 0, 100000, 0}, {39, 255, 0, 0},
         {110, 255, 0, 100},  // no limits at all
     };
-    std::mt19937 rng(20261227);
-    std::vector<std::vector<uint32_t>> pictures;  // each picture's pixels, top row first
-    std::vector<std::pair<int32_t, int32_t>> sizes;
-    {
-        const int32_t w = 67, h = 23;
-        std::vector<uint32_t> px(size_t(w) * h);
-        for (uint32_t& v : px)
-            v = uint32_t(rng());
-        pictures.push_back(px), sizes.push_back({w, h});
-    }
-    {
-        // Channel values 8k and 8k + 7, the two ends of each cell, in every combination.
-        std::vector<uint32_t> values;
-        for (uint32_t k = 0; k < 32; ++k)
-            values.insert(values.end(), {8 * k, 8 * k + 7});
-        std::vector<uint32_t> px;
-        for (uint32_t r : values)
-            for (uint32_t g : values)
-                for (uint32_t b : values)
-                    px.push_back((uint32_t(rng()) & 0xFF000000u) | (r << 16) | (g << 8) | b);
-        pictures.push_back(px), sizes.push_back({1024, int32_t(px.size() / 1024)});
-    }
-    {
-        const int32_t w = 61, h = 41;
-        std::vector<uint32_t> px;
-        while (px.size() < size_t(w) * h) {
-            const uint32_t v = uint32_t(rng());
-            px.insert(px.end(), 1 + rng() % 11, v);
-        }
-        px.resize(size_t(w) * h);
-        pictures.push_back(px), sizes.push_back({w, h});
-    }
-    {
-        const Frame clip = MakeTestFrame(203, 97, 5);
-        std::vector<uint32_t> px;
-        for (int32_t y = 0; y < clip.Height(); ++y)
-            for (int32_t x = 0; x < clip.Width(); ++x)
-                px.push_back(clip.At(x, y));
-        pictures.push_back(px), sizes.push_back({clip.Width(), clip.Height()});
-    }
+    std::vector<VectorCode> codes;
+    for (const VectorCode code : {VectorCode::kSse2, VectorCode::kAvx2})
+        if (VectorCodeAvailable(code))
+            codes.push_back(code);
+    ASSERT_FALSE(codes.empty());
+    if (!VectorCodeAvailable(VectorCode::kAvx2))
+        std::printf("note: no AVX2 here, its kernels are not tested\n");
 
-    // Each setting over every picture in turn: the fast pass's table of cells is built for a
-    // setting's first picture and reused for the others.
+    const std::vector<Picture> pictures = KernelPictures();
     std::vector<TestPixelMap> sources;
-    for (size_t f = 0; f < pictures.size(); ++f) {
-        const int32_t w = sizes[f].first, h = sizes[f].second;
-        sources.emplace_back(w, h, 0, MapMargins{3});
+    for (const Picture& pic : pictures) {
+        const int32_t h = int32_t(pic.px.size()) / pic.width;
+        sources.emplace_back(pic.width, h, 0, MapMargins{3});
         for (int32_t y = 0; y < h; ++y)
-            std::memcpy(sources.back().View().Row(y), &pictures[f][size_t(y) * w], size_t(w) * 4);
+            std::memcpy(sources.back().View().Row(y), &pic.px[size_t(y) * pic.width], size_t(pic.width) * 4);
     }
+    // The analysis pass's masks, statistics and the destination, filled the same way for each run.
+    struct Analysed {
+        std::vector<uint8_t> masks[4];
+        uint8_t zebraValid = 7, gamutValid = 7;
+        SampleStatistics stats{};
+        std::vector<uint32_t> words;
+        bool operator==(const Analysed& o) const
+        {
+            return masks[0] == o.masks[0] && masks[1] == o.masks[1] && masks[2] == o.masks[2] &&
+                   masks[3] == o.masks[3] && zebraValid == o.zebraValid && gamutValid == o.gamutValid &&
+                   std::memcmp(&stats, &o.stats, sizeof stats) == 0 && words == o.words;
+        }
+    };
+    auto analyse = [](VectorCode code, const PixelMap& src, GamutParams p, const Levels& l) {
+        Analysed out;
+        for (std::vector<uint8_t>& m : out.masks)
+            m = MaskBlock(src.width, src.height);
+        GamutAnalysis a;
+        a.zebraMaskDst = Mask(out.masks[0]), a.zebraMaskSrc = Mask(out.masks[1]), a.zebraMaskValid = &out.zebraValid;
+        a.gamutMaskDst = Mask(out.masks[2]), a.gamutMaskSrc = Mask(out.masks[3]), a.gamutMaskValid = &out.gamutValid;
+        a.zebraType = 1, a.zebraLevel = 80;
+        p.zebraEnable = p.gamutWarnEnable = 1;
+        p.stats.sampleColor[1] = 250, p.stats.sampleColor[2] = 20, p.stats.sampleColor[3] = 200;
+        TestPixelMap dst(src.width, src.height, 0xDEADBEEFu, {1});
+        out.stats = p.stats;
+        LimitGamutFrameUsing(code, src, dst.View(), p, &a, &out.stats, l.white, l.black, l.blackSetting);
+        out.words = dst.Words();
+        return out;
+    };
+
     for (const Levels& l : levels) {
-        // The forms in an order where one of system, pedestal and method changes at a time,
-        // each both ways, so that a table kept for the wrong form shows.
-        for (const int32_t form : {0, 1, 3, 2, 6, 7, 5, 4}) {
+        for (int32_t form = 0; form < 8; ++form) {
             const GamutParams p = NewRecord(l.mcl, form & 1, (form >> 2) & 1, uint8_t((form >> 1) & 1));
             for (size_t f = 0; f < sources.size(); ++f) {
                 const PixelMap src = sources[f].View();
-                TestPixelMap want(src.width, src.height, 0xDEADBEEFu, {1}), got(src.width, src.height, 0xDEADBEEFu, {1});
+                TestPixelMap want(src.width, src.height, 0xDEADBEEFu, {1});
                 LimitGamutFramePlain(src, want.View(), p, l.white, l.black, l.blackSetting);
-                LimitGamutFrame(src, got.View(), p, nullptr, nullptr, l.white, l.black, l.blackSetting);
-                ASSERT_EQ(got.Words(), want.Words()) << "picture " << f << ", mcl " << l.mcl << ", levels " << l.white
-                                                 << "/" << l.black << "/" << l.blackSetting << ", form " << form;
+                // The cube's corners in the plain pass only (the analysis adds nothing per colour).
+                const bool analysis = std::strcmp(pictures[f].what, "cube corners") != 0;
+                const Analysed wantAnalysed = analysis ? analyse(VectorCode::kPlainLoop, src, p, l) : Analysed{};
+                for (const VectorCode code : codes) {
+                    SCOPED_TRACE(::testing::Message() << pictures[f].what << " " << src.width << "x" << src.height
+                                                      << ", mcl " << l.mcl << ", levels " << l.white << "/" << l.black
+                                                      << "/" << l.blackSetting << ", form " << form << ", code "
+                                                      << int(code));
+                    TestPixelMap got(src.width, src.height, 0xDEADBEEFu, {1});
+                    LimitGamutFrameUsing(code, src, got.View(), p, nullptr, nullptr, l.white, l.black, l.blackSetting);
+                    ASSERT_EQ(got.Words(), want.Words());
+                    if (analysis) {
+                        ASSERT_TRUE(analyse(code, src, p, l) == wantAnalysed);
+                    }
+                }
             }
         }
     }
-}
 
-// The inside-gamut cells of the fast pass bound the chroma magnitude by its entry at the largest
-// |a| and |c| of a cell, which holds only while the table never falls along a row or a column.
-TEST(GamutLimitFrame, ChromaMagnitudeGrowsAlongRowsAndColumns)
-{
-    const uint8_t* m = GetChromaMagnitudeTable();
-    for (int a = 0; a < 160; ++a)
-        for (int c = 0; c < 160; ++c) {
-            if (a > 0) {
-                ASSERT_GE(m[a * 160 + c], m[(a - 1) * 160 + c]) << a << "," << c;
-            }
-            if (c > 0) {
-                ASSERT_GE(m[a * 160 + c], m[a * 160 + c - 1]) << a << "," << c;
-            }
+    // In place, both modes: the destination is the source.
+    const GamutParams p = NewRecord(100, NTSC, SAT, 0);
+    const PixelMap photo = sources[2].View();
+    TestPixelMap want(photo.width, photo.height, 0, MapMargins{3});
+    LimitGamutFramePlain(photo, want.View(), p, 255, 0, 0);
+    for (const VectorCode code : codes) {
+        for (const bool analysis : {false, true}) {
+            TestPixelMap frame(photo.width, photo.height, 0, MapMargins{3});
+            for (int32_t y = 0; y < photo.height; ++y)
+                std::memcpy(frame.View().Row(y), photo.Row(y), size_t(photo.width) * 4);
+            SampleStatistics stats{};
+            LimitGamutFrameUsing(code, frame.View(), frame.View(), p, nullptr, analysis ? &stats : nullptr, 255, 0, 0);
+            EXPECT_EQ(frame.Words(), want.Words()) << int(code) << " " << analysis;
         }
+    }
 }
 
 }  // namespace
