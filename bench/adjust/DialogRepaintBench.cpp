@@ -6,8 +6,12 @@
 // is the dialog's own time, less the host's pixel world services and DrawPixMap (host-ms), which
 // the stand-in's strict heap makes far dearer than a host would (it moves every world's pixels
 // at each NewPWorld and records every drawn pixel).
+// With "analysis" and a BMP frame it times the engine alone in this (i686) process instead, the
+// preview form against the plain one with the speed table's busy settings, and prints
+// "preview-ms plain-ms ratio".
 //
 //   adjust_dialog_bench.exe WIDTH HEIGHT REPEAT
+//   adjust_dialog_bench.exe analysis FRAME.bmp REPEAT
 #include <windows.h>
 
 #include <commctrl.h>
@@ -16,12 +20,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "filters/adjust/AdjustDialogIds.h"
 #include "filters/adjust/AdjustEngine.h"
 #include "filters/adjust/AdjustParams.h"
 #include "filters/adjust/CurveTables.h"
+#include "standin/core/Frame.h"
 #include "standin/host/SettingsSession.h"
 #include "standin/preminfo/StandinControl.h"
 #include "ui/Preferences.h"
@@ -52,7 +58,7 @@ adjust::AdjustParams BusyRecord()
 void* Allocate(int32_t bytes) { return std::calloc(size_t(bytes), 1); }
 
 // The engine's preview form on the frame: statistics, zebra and out-of-gamut masks of both frames.
-double PreviewRenderMs(const Frame& source, adjust::AdjustParams p, int repeat)
+double PreviewRenderMs(const Frame& source, adjust::AdjustParams p, int repeat, bool plain = false)
 {
     adjust::BuildCurveTables(p, p.view.levelsWhite, p.view.levelsBlack, p.view.levelsBlackIre);
     Frame out(source.Width(), source.Height());
@@ -72,8 +78,8 @@ double PreviewRenderMs(const Frame& source, adjust::AdjustParams p, int repeat)
     for (int i = 0; i <= repeat; ++i) {
         LARGE_INTEGER start;
         QueryPerformanceCounter(&start);
-        adjust::AdjustFrame(source.View(), out.View(), p, &a, p.view.levelsWhite, p.view.levelsBlack,
-                            p.view.levelsBlackIre);
+        adjust::AdjustFrame(source.View(), out.View(), p, plain ? nullptr : &a, p.view.levelsWhite,
+                            p.view.levelsBlack, p.view.levelsBlackIre);
         if (i > 0)
             ms.push_back(SecondsSince(start) * 1000);
     }
@@ -84,8 +90,37 @@ double PreviewRenderMs(const Frame& source, adjust::AdjustParams p, int repeat)
 
 }  // namespace
 
+// The speed table's busy settings (every pixel step) at the default levels.
+adjust::AdjustParams TableBusyRecord()
+{
+    adjust::AdjustParams p;
+    std::memset(&p, 0, sizeof p);
+    adjust::InitParams(p);
+    p.rgb.gamma = 130, p.rgb.kneeLevel = 90, p.rgb.kneeSlope = 50, p.red.gain = 110, p.blue.pedestal = -4;
+    p.luma.blackStretch = 140, p.chroma.gain = 125, p.saturation = 140, p.hue = 150;
+    p.view.levelsWhite = 255, p.view.levelsBlack = 0, p.view.levelsBlackIre = 0;
+    return p;
+}
+
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::strcmp(argv[1], "analysis") == 0) {
+        Frame frame;
+        std::string error;
+        if (!ReadBmp(argv[2], frame, error)) {
+            std::fprintf(stderr, "adjust_dialog_bench: %s\n", error.c_str());
+            return 1;
+        }
+        const int repeat = std::max(1, std::atoi(argv[3]));
+        // Interleaved runs, the best median of three of each, so that both see the same machine.
+        double preview = 1e30, plain = 1e30;
+        for (int k = 0; k < 3; ++k) {
+            preview = std::min(preview, PreviewRenderMs(frame, TableBusyRecord(), repeat));
+            plain = std::min(plain, PreviewRenderMs(frame, TableBusyRecord(), repeat, true));
+        }
+        std::printf("%.3f %.3f %.2f\n", preview, plain, plain > 0 ? preview / plain : 0.0);
+        return 0;
+    }
     if (argc != 4) {
         std::fprintf(stderr, "usage: adjust_dialog_bench WIDTH HEIGHT REPEAT\n");
         return 2;

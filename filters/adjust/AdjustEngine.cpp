@@ -1371,6 +1371,7 @@ public:
 #if TW_VECTOR_AVX2
     // The fixed-point terms when the rows go through AVX2, else null.
     const Terms256* Avx2Terms() const { return avx2_ != nullptr ? terms_ : nullptr; }
+    const VectorTables* Avx2Tables() const { return avx2_ != nullptr ? vector_ : nullptr; }
 #endif
 
     void Row(const uint32_t* s, uint32_t* d, int32_t n, uint8_t* luma)
@@ -1542,6 +1543,30 @@ struct SpanMarks {
     bool zebraHit = false, gamutHit = false;
 };
 
+// The composite limits of the analysis for the 32-pixel loop: a colour is out of range when
+// U^2 + V^2 > D^2 with D = min(|Y - first|, |Y - second|) (PrepareCompositeRange's table), D held
+// at 193, beyond every chroma magnitude, so that the codes fit int16 lanes and D^2 a uint16 one.
+struct GamutCodes {
+    int16_t first = 0, second = 0;
+    bool usable = false;
+
+    GamutCodes() = default;
+    GamutCodes(const CompositeRangeLimits& range, int32_t gamutLevel, const VideoLevels& lv)
+    {
+        const int64_t b10 = BlackLevelTenths(lv.blackSetting);
+        const int64_t f = b10 == 1000 ? 1024 : IreToCode(gamutLevel, lv.white, lv.black, b10);
+        const int64_t s = b10 == 1000 ? 1024 : IreToCode(-25, lv.white, lv.black, b10);
+        first = int16_t(f < -512 ? -512 : f > 1024 ? 1024 : f);
+        second = int16_t(s < -512 ? -512 : s > 1024 ? 1024 : s);
+        usable = true;
+        for (int32_t y = 0; y < 256 && usable; ++y) {
+            const int32_t d1 = y > first ? y - first : first - y, d2 = y > second ? y - second : second - y;
+            const int32_t d = std::min(std::min(d1, d2), 193);
+            usable = std::min<int64_t>(range.chroma2Limit[y], 193 * 193) == d * d;
+        }
+    }
+};
+
 #if TW_VECTOR_AVX2
 #pragma GCC push_options
 #pragma GCC target("avx2")
@@ -1640,6 +1665,112 @@ int32_t AnalyseSpanAvx2(const Terms256& k, const uint32_t* s, const uint32_t* d,
     return x;
 }
 
+// Byte lanes of ChannelBytes' order (or pixel order, `pixelOrder`) as mask bits: the first pixel
+// of eight in each byte's top bit, four mask bytes.
+[[gnu::always_inline]] inline uint32_t MaskBitsOf(__m256i hits, bool pixelOrder)
+{
+    if (!pixelOrder)
+        hits = PixelOrder(hits);
+    const __m256i reverse = _mm256_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1,
+                                             0, 15, 14, 13, 12, 11, 10, 9, 8);
+    return uint32_t(_mm256_movemask_epi8(_mm256_shuffle_epi8(hits, reverse)));
+}
+inline void StoreMaskBits(uint8_t* at, uint32_t bits) { std::memcpy(at, &bits, 4); }
+
+// The analysis steps for 32 pixels at a time (int16 and byte lanes) of a span whose first pixel
+// is column x0 (a multiple of 32), while 32 are left; returns where it stopped.
+int32_t AnalyseSpanNarrowAvx2(const VectorTables& v, const GamutCodes& codes, const uint32_t* s, const uint32_t* d,
+                              const uint8_t* luma, int32_t n, int32_t x0, Tally& tally, SpanMarks& marks)
+{
+    const ColourForms f{v};
+    const __m256i zero = _mm256_setzero_si256();
+    __m256i lo[4], hi[4], sum[4];
+    for (int32_t c = 0; c < 4; ++c)
+        lo[c] = _mm256_set1_epi8(-1), hi[c] = zero, sum[c] = zero;
+    const bool zebra = marks.zebraDst != nullptr && (marks.zebraType == 0 || marks.zebraType == 1);
+    // v >= threshold for bytes: always for a threshold at or below 0, never above 255.
+    const bool zebraNever = marks.threshold > 255;
+    const __m256i threshold = _mm256_set1_epi8(int8_t(uint8_t(marks.threshold < 0 ? 0 : marks.threshold)));
+    auto atLeast = [&threshold, zebraNever, zero](__m256i bytes) {
+        return zebraNever ? zero : _mm256_cmpeq_epi8(_mm256_max_epu8(bytes, threshold), bytes);
+    };
+    const __m256i first = _mm256_set1_epi16(codes.first), second = _mm256_set1_epi16(codes.second);
+    const __m256i most = _mm256_set1_epi16(193);
+    // Out of range, as 0xFF bytes in ChannelBytes' order.
+    auto outOfGamut = [&](__m256i rb, __m256i gb, __m256i bb) {
+        const Wide r = Widen(rb), g = Widen(gb), b = Widen(bb);
+        auto half = [&](__m256i rr, __m256i gg, __m256i bbb) {
+            const __m256i y = f.Luma(rr, gg, bbb), u = f.U(rr, gg, bbb), vv = f.V(rr, gg, bbb);
+            const __m256i chroma2 = _mm256_add_epi16(_mm256_mullo_epi16(u, u), _mm256_mullo_epi16(vv, vv));
+            const __m256i dd = _mm256_min_epi16(
+                _mm256_min_epi16(_mm256_abs_epi16(_mm256_sub_epi16(y, first)), _mm256_abs_epi16(_mm256_sub_epi16(y, second))),
+                most);
+            // chroma2 > D^2 as unsigned 16-bit values: their saturated difference is not zero.
+            return _mm256_cmpeq_epi16(_mm256_subs_epu16(chroma2, _mm256_mullo_epi16(dd, dd)), zero);
+        };
+        return _mm256_xor_si256(_mm256_packs_epi16(half(r.lo, g.lo, b.lo), half(r.hi, g.hi, b.hi)),
+                                _mm256_set1_epi8(-1));
+    };
+    uint32_t zebraAny = 0, gamutAny = 0;
+    int32_t x = 0;
+    for (; x + 32 <= n; x += 32) {
+        __m256i p[4];
+        for (int32_t j = 0; j < 4; ++j)
+            p[j] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + x + 8 * j));
+        const ChannelBytes out = SplitChannels(p);
+        const __m256i y1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(luma + x));
+        const __m256i channel[4] = {out.r, out.g, out.b, y1};
+        for (int32_t c = 0; c < 4; ++c) {
+            lo[c] = _mm256_min_epu8(lo[c], channel[c]);
+            hi[c] = _mm256_max_epu8(hi[c], channel[c]);
+            sum[c] = _mm256_add_epi64(sum[c], _mm256_sad_epu8(channel[c], zero));
+        }
+        if (!zebra && marks.gamutDst == nullptr)
+            continue;
+        for (int32_t j = 0; j < 4; ++j)
+            p[j] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x + 8 * j));
+        const ChannelBytes in = SplitChannels(p);
+        const int32_t at = (x0 + x) / 8;
+        if (zebra) {
+            uint32_t result, source;
+            if (marks.zebraType == 1) {
+                result = MaskBitsOf(atLeast(y1), true);
+                const Wide r = Widen(in.r), g = Widen(in.g), b = Widen(in.b);
+                source = MaskBitsOf(atLeast(Narrow(f.Luma(r.lo, g.lo, b.lo), f.Luma(r.hi, g.hi, b.hi))), false);
+            } else {
+                result = MaskBitsOf(atLeast(_mm256_max_epu8(_mm256_max_epu8(out.r, out.g), out.b)), false);
+                source = MaskBitsOf(atLeast(_mm256_max_epu8(_mm256_max_epu8(in.r, in.g), in.b)), false);
+            }
+            StoreMaskBits(marks.zebraDst + at, result);
+            StoreMaskBits(marks.zebraSrc + at, source);
+            zebraAny |= result | source;
+        }
+        if (marks.gamutDst != nullptr) {
+            const uint32_t result = MaskBitsOf(outOfGamut(out.r, out.g, out.b), false);
+            const uint32_t source = MaskBitsOf(outOfGamut(in.r, in.g, in.b), false);
+            StoreMaskBits(marks.gamutDst + at, result);
+            StoreMaskBits(marks.gamutSrc + at, source);
+            gamutAny |= result | source;
+        }
+    }
+    marks.zebraHit = marks.zebraHit || zebraAny != 0;
+    marks.gamutHit = marks.gamutHit || gamutAny != 0;
+    alignas(32) uint8_t l[32], h[32];
+    alignas(32) uint64_t m[4];
+    for (int32_t c = 0; c < 4; ++c) {
+        _mm256_store_si256(reinterpret_cast<__m256i*>(l), lo[c]);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(h), hi[c]);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(m), sum[c]);
+        if (x > 0)
+            for (int32_t i = 0; i < 32; ++i) {
+                tally.lo[c] = l[i] < tally.lo[c] ? l[i] : tally.lo[c];
+                tally.hi[c] = h[i] > tally.hi[c] ? h[i] : tally.hi[c];
+            }
+        tally.sum[c] += m[0] + m[1] + m[2] + m[3];
+    }
+    return x;
+}
+
 #pragma GCC pop_options
 #endif
 
@@ -1713,6 +1844,12 @@ void AnalyseFrame(const Prepared& t, VectorCode code, const PixelMap& src, const
     RowAdjuster rows(t, code, true);
 #if TW_VECTOR_AVX2
     const Terms256* terms = rows.Avx2Terms();
+    // The 32-pixel analysis where the colour tables have their 16-bit forms and the gamut test
+    // its codes.
+    const VectorTables* vector = terms != nullptr && ColourFormsHold() ? rows.Avx2Tables() : nullptr;
+    const GamutCodes codes = markGamut && gamutByLimits ? GamutCodes(range, a.gamutLevel, lv) : GamutCodes();
+    if (markGamut && !codes.usable)
+        vector = nullptr;
 #endif
     constexpr int32_t kSpan = 1024;
     uint8_t lumaSpan[kSpan];
@@ -1728,8 +1865,10 @@ void AnalyseFrame(const Prepared& t, VectorCode code, const PixelMap& src, const
             rows.Row(s + x0, d + x0, n, lumaSpan);
             int32_t x = 0;
 #if TW_VECTOR_AVX2
+            if (vector != nullptr)
+                x = AnalyseSpanNarrowAvx2(*vector, codes, s + x0, d + x0, lumaSpan, n, x0, tally, marks);
             if (terms != nullptr)
-                x = AnalyseSpanAvx2(*terms, s + x0, d + x0, lumaSpan, n, x0, tally, marks);
+                x += AnalyseSpanAvx2(*terms, s + x0 + x, d + x0 + x, lumaSpan + x, n - x, x0 + x, tally, marks);
 #endif
             for (; x < n; ++x)
                 analysePixel(s[x0 + x], d[x0 + x], lumaSpan[x], x0 + x, y);
