@@ -392,8 +392,13 @@ struct CodeRun {
     SampleStatistics stats{};
 };
 
+// The analysis settings of a run: zebra level (percent), gamut level (IRE) and the levels.
+struct AnalysisLevels {
+    int32_t zebraLevel = 80, gamutLevel = 110, white = 235, black = 16, blackSetting = 1;
+};
+
 CodeRun RunCode(VectorCode code, std::vector<uint32_t> in, int32_t w, int32_t h, const AdjustParams& p, bool analyse,
-                int16_t zebraType)
+                int16_t zebraType, const AnalysisLevels& lv = AnalysisLevels())
 {
     CodeRun r;
     r.out.assign(in.size(), 0x12345678u);
@@ -409,11 +414,11 @@ CodeRun RunCode(VectorCode code, std::vector<uint32_t> in, int32_t w, int32_t h,
         a.zebraEnable = a.gamutEnable = true;
         a.zebraDst = View(r.zebraDst), a.zebraSrc = View(r.zebraSrc), a.zebraFound = &r.zebraFound;
         a.gamutDst = View(r.gamutDst), a.gamutSrc = View(r.gamutSrc), a.gamutFound = &r.gamutFound;
-        a.zebraType = zebraType, a.zebraLevel = 80, a.gamutLevel = 110;
+        a.zebraType = zebraType, a.zebraLevel = lv.zebraLevel, a.gamutLevel = lv.gamutLevel;
         r.stats.sampleColor[1] = 200, r.stats.sampleColor[2] = 40, r.stats.sampleColor[3] = 90;
         a.stats = &r.stats;
     }
-    AdjustFrameUsing(code, map(in), map(r.out), p, analyse ? &a : nullptr, 235, 16, 1);
+    AdjustFrameUsing(code, map(in), map(r.out), p, analyse ? &a : nullptr, lv.white, lv.black, lv.blackSetting);
     return r;
 }
 
@@ -455,6 +460,40 @@ TEST(AdjustEngine, EveryCodeGivesThePlainLoopsBytes)
                 }
             }
     }
+}
+
+// The analysis at the ends of its settings: zebra levels whose threshold is at or below 0 (every
+// pixel) or above 255 (none), both zebra types, gamut limits that mark nearly everything or
+// nothing, black at 100 IRE (no range at all) and levels whose limit codes fall far outside 0..255.
+TEST(AdjustEngine, AnalysisEdgesGiveThePlainLoopsMarks)
+{
+    const int32_t w = 97, h = 5;
+    const AnalysisLevels cases[] = {
+        {0, 110, 235, 16, 1},   {-30, 110, 235, 16, 1}, {100, 110, 235, 16, 1}, {101, 110, 235, 16, 1},
+        {500, 60, 255, 0, 0},   {80, 200, 255, 0, 0},   {80, 0, 255, 0, 0},     {80, 110, 255, 0, 100},
+        {80, 110, 200, 150, 7}, {80, 110, 30, 20, 99},
+    };
+    const AdjustParams p = Record(kStepSettings[sizeof kStepSettings / sizeof kStepSettings[0] - 1]);
+    const std::vector<uint32_t> in = NoisyPicture(w, h, 77, true);
+    for (size_t k = 0; k < sizeof cases / sizeof cases[0]; ++k)
+        for (const int16_t zebraType : {int16_t(0), int16_t(1)}) {
+            const CodeRun ref = RunCode(VectorCode::kPlainLoop, in, w, h, p, true, zebraType, cases[k]);
+            for (const VectorCode code : {VectorCode::kSse2, VectorCode::kAvx2}) {
+                if (!VectorCodeAvailable(code))
+                    continue;
+                const CodeRun got = RunCode(code, in, w, h, p, true, zebraType, cases[k]);
+                const std::string what = "case " + std::to_string(k) + " zebra type " + std::to_string(zebraType) +
+                                         " code " + std::to_string(int(code));
+                EXPECT_EQ(got.out, ref.out) << what;
+                EXPECT_EQ(got.zebraDst, ref.zebraDst) << what;
+                EXPECT_EQ(got.zebraSrc, ref.zebraSrc) << what;
+                EXPECT_EQ(got.gamutDst, ref.gamutDst) << what;
+                EXPECT_EQ(got.gamutSrc, ref.gamutSrc) << what;
+                EXPECT_EQ(got.zebraFound, ref.zebraFound) << what;
+                EXPECT_EQ(got.gamutFound, ref.gamutFound) << what;
+                EXPECT_EQ(std::memcmp(&got.stats, &ref.stats, sizeof got.stats), 0) << what;
+            }
+        }
 }
 
 }  // namespace
