@@ -194,3 +194,24 @@ for size in "${sizeList[@]}"; do
     printf '%-10s %s\n' "$size" "not built yet"
   fi
 done
+
+# The analysis mode (the dialog's preview: statistics, zebra and out-of-gamut masks of both
+# frames) against the plain render, the engine alone in the i686 process, busy settings, on the
+# photograph; target 2x.
+echo
+echo "video adjustment analysis mode in the i686 plug-in's engine, busy settings, on the photograph:"
+echo "preview against plain render, the best median of three interleaved runs of each"
+printf '%-10s %10s %10s %8s %6s\n' size "preview ms" "plain ms" ratio target
+for size in "${sizeList[@]}"; do
+  w=${size%x*}; h=${size#*x}
+  n=$(( repeat * 2073600 / (w * h) )); [ "$n" -ge "$repeat" ] || n=$repeat; [ "$n" -le 60 ] || n=60
+  frame=$data/photo_$size/frame_1.bmp
+  if [ -f "$bin/adjust_dialog_bench.exe" ] && [ -f "$frame" ]; then
+    read -r previewMs plainMs ratioAnalysis < <(cd "$bin" && wine adjust_dialog_bench.exe analysis "$(winepath -w "$frame")" "$n" \
+      </dev/null | tr -d '\r' || echo "failed failed 9")
+    verdict=$(awk -v r="${ratioAnalysis:-9}" 'BEGIN { print (r <= 2) ? "ok" : "OVER" }')
+    printf '%-10s %10s %10s %7sx %6s %s\n' "$size" "$previewMs" "$plainMs" "$ratioAnalysis" 2x "$verdict"
+  else
+    printf '%-10s %s\n' "$size" "not measured (no photograph frames: run with --sources photo)"
+  fi
+done
