@@ -1,5 +1,6 @@
 #include "filters/adjust/AdjustEngine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
@@ -501,19 +502,26 @@ typedef int32_t (*SpanKernel)(const Prepared&, const uint32_t*, uint32_t*, int32
 
 // Whether the next span goes through the cache: not while more than one pixel in `missShare`
 // misses it (noise, dense gradients, photographs), where the lookups only add to the work; tried
-// again every 16 spans. A miss costs the scalar steps, which the block loop takes about twice
-// as long for as a hit, the AVX2 loop about three times.
+// again after 16 spans, and after twice as many at each try in a row that fails (up to 512), so
+// that a photograph's frames spend next to nothing on tries. A miss costs the scalar steps, which
+// the block loop takes about twice as long for as a hit, the AVX2 loop many times.
 struct CachePolicy {
     int32_t missShare = 2;
     bool cached = true;
     int32_t uncachedSpans = 0;
+    int32_t retryAfter = 16;
+    bool failedBefore = false;
 
     void Update(int32_t misses, int32_t n)
     {
         if (cached) {
             cached = misses * missShare <= n;
             uncachedSpans = 0;
-        } else if (++uncachedSpans == 16) {
+            if (cached)
+                retryAfter = 16, failedBefore = false;
+            else
+                retryAfter = failedBefore ? std::min(retryAfter * 2, 512) : 16, failedBefore = true;
+        } else if (++uncachedSpans >= retryAfter) {
             cached = true;
         }
     }
