@@ -1214,11 +1214,13 @@ struct ColourForms {
 using Offsets = ColourForms::Offsets;
 
 // Tells the compiler that the staged values of AdjustRowNarrowAvx2 are read and written here, so
-// that they are stored and read back instead of carried in registers from pass to pass.
+// that they are stored and read back instead of carried in registers from pass to pass, and that
+// other memory may have changed, so that the constants are read again as operands after it
+// instead of being kept in registers (which the i686 build would spill to the stack).
 template <typename Bytes, typename Halves>
 [[gnu::always_inline]] inline void Staged(Bytes& bytes, Halves& halves)
 {
-    asm volatile("" : "+m"(bytes), "+m"(halves));
+    asm volatile("" : "+m"(bytes), "+m"(halves) : : "memory");
 }
 
 // AdjustPixelFast for 32 pixels at a time in int16 lanes, from x = 0 while 32 are left; returns
@@ -1244,11 +1246,14 @@ int32_t AdjustRowNarrowAvx2(const Prepared&, const VectorTables& v, const Terms2
     for (; x + 32 <= n; x += 32) {
         {
             const ChannelBytes c = SplitChannels(s + x);
-            bytes[kAlpha] = c.a;
-            bytes[kRed] = LookUpBytes<16>(v, v.redRows, c.r);
-            bytes[kGreen] = LookUpBytes<16>(v, v.greenRows, c.g);
-            bytes[kBlue] = LookUpBytes<16>(v, v.blueRows, c.b);
+            bytes[kRed] = c.r, bytes[kGreen] = c.g, bytes[kBlue] = c.b, bytes[kAlpha] = c.a;
         }
+        Staged(bytes, halves);
+        bytes[kRed] = LookUpBytes<16>(v, v.redRows, bytes[kRed]);
+        Staged(bytes, halves);
+        bytes[kGreen] = LookUpBytes<16>(v, v.greenRows, bytes[kGreen]);
+        Staged(bytes, halves);
+        bytes[kBlue] = LookUpBytes<16>(v, v.blueRows, bytes[kBlue]);
         Staged(bytes, halves);
         {
             __m256i sum[2];
@@ -1259,13 +1264,16 @@ int32_t AdjustRowNarrowAvx2(const Prepared&, const VectorTables& v, const Terms2
                 if (Steps & kStepRebuild)
                     halves[kU + h] = f.U(r, g, b), halves[kV + h] = f.V(r, g, b);
             }
+            Staged(bytes, halves);
             bytes[kLumaBytes] = LookUpBytes<16>(v, v.lumaRows, Narrow(sum[0], sum[1]));
+            Staged(bytes, halves);
             if (Luma)
                 _mm256_storeu_si256(reinterpret_cast<__m256i*>(luma + x), PixelOrder(bytes[kLumaBytes]));
             if ((Steps & kStepRebuild) && (Steps & kStepChroma)) {
                 // |U| and |V| through the curve.
                 bytes[kMu] = LookUpBytes<7>(
                     v, v.chromaURows, Narrow(_mm256_abs_epi16(halves[kU]), _mm256_abs_epi16(halves[kU + 1])));
+                Staged(bytes, halves);
                 bytes[kMv] = LookUpBytes<10>(
                     v, v.chromaVRows, Narrow(_mm256_abs_epi16(halves[kV]), _mm256_abs_epi16(halves[kV + 1])));
             }
