@@ -769,7 +769,7 @@ struct VectorTables {
     // The 32-pixel loop's constants in every int16 lane, read from memory as operands (built as
     // immediates they would cost three instructions at every use).
     enum Constant { kLuma0, kLuma1, kLuma2, kChroma0, kChroma1, kChroma2Multiplier, kChroma2Addend, kChroma3, kChroma4,
-                    kChroma5, kInverse0, kInverse1, kInverse2, kInverse3, kOne, kLowSixBits, kRowBias, kRow1, kRow2, kRow3,
+                    kChroma5, kInverse0, kInverse1, kInverse2, kInverse3, kOne, kByteMax, kLowSixBits, kRowBias, kRow1, kRow2, kRow3,
                     kConstantCount };
     alignas(32) int16_t constants[kConstantCount][16];
 
@@ -839,7 +839,7 @@ struct VectorTables {
         const int16_t values[kConstantCount] = {kLumaForm[0],   kLumaForm[1],   kLumaForm[2],   kChromaForm[0],
                                                 kChromaForm[1], kT2Multiplier,  kT2Addend,      kChromaForm[3],
                                                 kChromaForm[4], kChromaForm[5], kInverseForm[0], kInverseForm[1],
-                                                kInverseForm[2], kInverseForm[3], 1,             0x3F3F,
+                                                kInverseForm[2], kInverseForm[3], 1,             255,             0x3F3F,
                                                 0x7070,          0x1010,          0x2020,        0x3030};
         for (int32_t c = 0; c < kConstantCount; ++c)
             for (int32_t j = 0; j < 16; ++j)
@@ -1138,45 +1138,55 @@ struct ChannelBytes {
     return _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15, 0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10,
                             14, 3, 7, 11, 15);
 }
-[[gnu::always_inline]] inline ChannelBytes SplitChannels(const __m256i* p)
+// The channels of the 32 pixels at s, and back to the 32 pixels at d. The pixels are loaded and
+// stored register by register (an array of them lives on the stack in the i686 build, copied
+// there in 16-byte halves that a 32-byte load then cannot take from the store buffer).
+[[gnu::always_inline]] inline ChannelBytes SplitChannels(const uint32_t* s)
 {
     // Per lane of each register: the four blue bytes, then green, red and alpha (a 4x4 transpose).
-    const __m256i q0 = _mm256_shuffle_epi8(p[0], FourByFour()), q1 = _mm256_shuffle_epi8(p[1], FourByFour());
-    const __m256i q2 = _mm256_shuffle_epi8(p[2], FourByFour()), q3 = _mm256_shuffle_epi8(p[3], FourByFour());
+    auto quads = [s](int32_t j) {
+        return _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 8 * j)), FourByFour());
+    };
+    const __m256i q0 = quads(0), q1 = quads(1), q2 = quads(2), q3 = quads(3);
     const __m256i bg01 = _mm256_unpacklo_epi32(q0, q1), bg23 = _mm256_unpacklo_epi32(q2, q3);
     const __m256i ra01 = _mm256_unpackhi_epi32(q0, q1), ra23 = _mm256_unpackhi_epi32(q2, q3);
     return {_mm256_unpacklo_epi64(bg01, bg23), _mm256_unpackhi_epi64(bg01, bg23), _mm256_unpacklo_epi64(ra01, ra23),
             _mm256_unpackhi_epi64(ra01, ra23)};
 }
-[[gnu::always_inline]] inline void JoinChannels(const ChannelBytes& c, __m256i* p)
+[[gnu::always_inline]] inline void JoinChannels(const ChannelBytes& c, uint32_t* d)
 {
+    auto store = [d](int32_t j, __m256i quads) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 8 * j), _mm256_shuffle_epi8(quads, FourByFour()));
+    };
     const __m256i bg01 = _mm256_unpacklo_epi32(c.b, c.g), bg23 = _mm256_unpackhi_epi32(c.b, c.g);
     const __m256i ra01 = _mm256_unpacklo_epi32(c.r, c.a), ra23 = _mm256_unpackhi_epi32(c.r, c.a);
-    p[0] = _mm256_shuffle_epi8(_mm256_unpacklo_epi64(bg01, ra01), FourByFour());
-    p[1] = _mm256_shuffle_epi8(_mm256_unpackhi_epi64(bg01, ra01), FourByFour());
-    p[2] = _mm256_shuffle_epi8(_mm256_unpacklo_epi64(bg23, ra23), FourByFour());
-    p[3] = _mm256_shuffle_epi8(_mm256_unpackhi_epi64(bg23, ra23), FourByFour());
+    store(0, _mm256_unpacklo_epi64(bg01, ra01));
+    store(1, _mm256_unpackhi_epi64(bg01, ra01));
+    store(2, _mm256_unpacklo_epi64(bg23, ra23));
+    store(3, _mm256_unpackhi_epi64(bg23, ra23));
 }
 // Bytes in pixel order (the 32 bytes of one of ChannelBytes' registers).
 [[gnu::always_inline]] inline __m256i PixelOrder(__m256i bytes) { return _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7)); }
 
-// 32 values as two registers of int16 lanes, and back (packed with unsigned saturation, which
-// clamps each value to 0..255).
-struct Wide {
-    __m256i lo, hi;
-};
-[[gnu::always_inline]] inline Wide Widen(__m256i bytes)
+// Half h of 32 bytes (ChannelBytes' order) as int16 lanes: the low bytes of each 16-byte lane
+// (h = 0) or the high ones; Narrow puts the two halves back, packed with unsigned saturation,
+// which clamps each value to 0..255.
+[[gnu::always_inline]] inline __m256i Widen(__m256i bytes, int32_t h)
 {
-    return {_mm256_unpacklo_epi8(bytes, _mm256_setzero_si256()), _mm256_unpackhi_epi8(bytes, _mm256_setzero_si256())};
+    return h ? _mm256_unpackhi_epi8(bytes, _mm256_setzero_si256()) : _mm256_unpacklo_epi8(bytes, _mm256_setzero_si256());
 }
 [[gnu::always_inline]] inline __m256i Narrow(__m256i lo, __m256i hi) { return _mm256_packus_epi16(lo, hi); }
-[[gnu::always_inline]] inline Wide Clamp255(Wide v) { return Widen(Narrow(v.lo, v.hi)); }
 
 // The colour tables' rows (kLumaForm and the like) of int16 lanes.
 struct ColourForms {
     const VectorTables& v;
 
     __m256i Rounded(__m256i x, int32_t c) const { return _mm256_mulhrs_epi16(x, Constant(v, c)); }
+    // Int16 lanes clamped to 0..255, as Narrow and Widen would.
+    __m256i Clamped(__m256i x) const
+    {
+        return _mm256_max_epi16(_mm256_min_epi16(x, Constant(v, VectorTables::kByteMax)), _mm256_setzero_si256());
+    }
     __m256i Luma(__m256i r, __m256i g, __m256i b) const
     {
         return _mm256_add_epi16(_mm256_add_epi16(Rounded(r, VectorTables::kLuma0), Rounded(g, VectorTables::kLuma1)),
@@ -1211,11 +1221,23 @@ struct ColourForms {
 };
 using Offsets = ColourForms::Offsets;
 
+// Tells the compiler that the staged values of AdjustRowNarrowAvx2 are read and written here, so
+// that they are stored and read back instead of carried in registers from pass to pass, and that
+// other memory may have changed, so that the constants are read again as operands after it
+// instead of being kept in registers (which the i686 build would spill to the stack).
+template <typename Bytes, typename Halves>
+[[gnu::always_inline]] inline void Staged(Bytes& bytes, Halves& halves)
+{
+    asm volatile("" : "+m"(bytes), "+m"(halves) : : "memory");
+}
+
 // AdjustPixelFast for 32 pixels at a time in int16 lanes, from x = 0 while 32 are left; returns
 // where it stopped. The record's curves are byte lookups in registers, the colour tables 16-bit
 // arithmetic, the record's straight rows too (used only when VectorTables::narrow). Nothing is
-// carried from one group to the next (repeated colours are the colour cache's part): with the
-// i686 build's eight vector registers, state kept across groups cost more than it saved.
+// carried from one group to the next (repeated colours are the colour cache's part). Each group
+// goes in passes that hand their values on through memory, each pass holding few at once (the
+// i686 build has eight vector registers): the channel curves of the 32 bytes; the luma and
+// chroma sums of each int16 half, then their curves; the rest of each half; the bytes joined.
 template <int32_t Steps, bool Luma, bool Floor>
 int32_t AdjustRowNarrowAvx2(const Prepared&, const VectorTables& v, const Terms256& terms, const uint32_t* s,
                             uint32_t* d, int32_t n, uint8_t* luma)
@@ -1224,87 +1246,95 @@ int32_t AdjustRowNarrowAvx2(const Prepared&, const VectorTables& v, const Terms2
     const ColourForms f{v};
     if (n < 32)
         return 0;
+    // The staged values: bytes of the 32 pixels, and int16 halves (U, V and the results, two each).
+    enum { kRed, kGreen, kBlue, kAlpha, kLumaBytes, kMu, kMv, kByteCount };
+    enum { kU = 0, kV = 2, kOutRed = 4, kOutGreen = 6, kOutBlue = 8, kHalfCount = 10 };
+    alignas(32) __m256i bytes[kByteCount], halves[kHalfCount];
     int32_t x = 0;
     for (; x + 32 <= n; x += 32) {
-        __m256i p[4], result[4];
-        for (int32_t j = 0; j < 4; ++j)
-            p[j] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x + 8 * j));
         {
-            ChannelBytes c = SplitChannels(p);
-            const __m256i r1 = LookUpBytes<16>(v, v.redRows, c.r);
-            const __m256i g1 = LookUpBytes<16>(v, v.greenRows, c.g);
-            const __m256i b1 = LookUpBytes<16>(v, v.blueRows, c.b);
-            const Wide r = Widen(r1), g = Widen(g1), b = Widen(b1);
-            const __m256i yyBytes =
-                LookUpBytes<16>(v, v.lumaRows, Narrow(f.Luma(r.lo, g.lo, b.lo), f.Luma(r.hi, g.hi, b.hi)));
-            const Wide yy = Widen(yyBytes);
+            const ChannelBytes c = SplitChannels(s + x);
+            bytes[kRed] = c.r, bytes[kGreen] = c.g, bytes[kBlue] = c.b, bytes[kAlpha] = c.a;
+        }
+        Staged(bytes, halves);
+        bytes[kRed] = LookUpBytes<16>(v, v.redRows, bytes[kRed]);
+        Staged(bytes, halves);
+        bytes[kGreen] = LookUpBytes<16>(v, v.greenRows, bytes[kGreen]);
+        Staged(bytes, halves);
+        bytes[kBlue] = LookUpBytes<16>(v, v.blueRows, bytes[kBlue]);
+        Staged(bytes, halves);
+        {
+            __m256i sum[2];
+#pragma GCC unroll 2
+            for (int32_t h = 0; h < 2; ++h) {
+                const __m256i r = Widen(bytes[kRed], h), g = Widen(bytes[kGreen], h), b = Widen(bytes[kBlue], h);
+                sum[h] = f.Luma(r, g, b);
+                if (Steps & kStepRebuild)
+                    halves[kU + h] = f.U(r, g, b), halves[kV + h] = f.V(r, g, b);
+            }
+            Staged(bytes, halves);
+            bytes[kLumaBytes] = LookUpBytes<16>(v, v.lumaRows, Narrow(sum[0], sum[1]));
+            Staged(bytes, halves);
+            if (Luma)
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(luma + x), PixelOrder(bytes[kLumaBytes]));
+            if ((Steps & kStepRebuild) && (Steps & kStepChroma)) {
+                // |U| and |V| through the curve.
+                bytes[kMu] = LookUpBytes<7>(
+                    v, v.chromaURows, Narrow(_mm256_abs_epi16(halves[kU]), _mm256_abs_epi16(halves[kU + 1])));
+                Staged(bytes, halves);
+                bytes[kMv] = LookUpBytes<10>(
+                    v, v.chromaVRows, Narrow(_mm256_abs_epi16(halves[kV]), _mm256_abs_epi16(halves[kV + 1])));
+            }
+        }
+        Staged(bytes, halves);
+#pragma GCC unroll 2
+        for (int32_t h = 0; h < 2; ++h) {
+            const __m256i yy = Widen(bytes[kLumaBytes], h);
             // The colour as offsets from the luma, green's negated.
-            Offsets o[2];
+            Offsets o;
             if (Steps & kStepRebuild) {
-                const __m256i u[2] = {f.U(r.lo, g.lo, b.lo), f.U(r.hi, g.hi, b.hi)};
-                const __m256i vv[2] = {f.V(r.lo, g.lo, b.lo), f.V(r.hi, g.hi, b.hi)};
+                const __m256i u = halves[kU + h], vv = halves[kV + h];
                 if (Steps & kStepChroma) {
-                    // |U| and |V| through the curve; the sign of zero is plus.
-                    const Wide mu = Widen(LookUpBytes<7>(
-                        v, v.chromaURows, Narrow(_mm256_abs_epi16(u[0]), _mm256_abs_epi16(u[1]))));
-                    const Wide mv = Widen(LookUpBytes<10>(
-                        v, v.chromaVRows, Narrow(_mm256_abs_epi16(vv[0]), _mm256_abs_epi16(vv[1]))));
+                    // The sign of zero is plus.
                     const __m256i one = Constant(v, VectorTables::kOne);
-                    o[0] = f.OffsetsOf(mu.lo, mv.lo, _mm256_or_si256(u[0], one), _mm256_or_si256(vv[0], one));
-                    o[1] = f.OffsetsOf(mu.hi, mv.hi, _mm256_or_si256(u[1], one), _mm256_or_si256(vv[1], one));
+                    o = f.OffsetsOf(Widen(bytes[kMu], h), Widen(bytes[kMv], h), _mm256_or_si256(u, one),
+                                    _mm256_or_si256(vv, one));
                 } else {
-                    for (int32_t h = 0; h < 2; ++h)
-                        o[h] = f.OffsetsOf(_mm256_abs_epi16(u[h]), _mm256_abs_epi16(vv[h]), u[h], vv[h]);
+                    o = f.OffsetsOf(_mm256_abs_epi16(u), _mm256_abs_epi16(vv), u, vv);
                 }
             } else {
-                o[0] = {_mm256_sub_epi16(r.lo, yy.lo), _mm256_sub_epi16(yy.lo, g.lo), _mm256_sub_epi16(b.lo, yy.lo)};
-                o[1] = {_mm256_sub_epi16(r.hi, yy.hi), _mm256_sub_epi16(yy.hi, g.hi), _mm256_sub_epi16(b.hi, yy.hi)};
+                o = {_mm256_sub_epi16(Widen(bytes[kRed], h), yy), _mm256_sub_epi16(yy, Widen(bytes[kGreen], h)),
+                     _mm256_sub_epi16(Widen(bytes[kBlue], h), yy)};
             }
-            // The clamped colour of the offsets.
-            auto colour = [&yy, &o](Wide& r2, Wide& g2, Wide& b2) {
-                r2 = Clamp255(Wide{_mm256_add_epi16(yy.lo, o[0].r), _mm256_add_epi16(yy.hi, o[1].r)});
-                g2 = Clamp255(Wide{_mm256_sub_epi16(yy.lo, o[0].gNegated), _mm256_sub_epi16(yy.hi, o[1].gNegated)});
-                b2 = Clamp255(Wide{_mm256_add_epi16(yy.lo, o[0].b), _mm256_add_epi16(yy.hi, o[1].b)});
-            };
+            __m256i r = _mm256_add_epi16(yy, o.r), g = _mm256_sub_epi16(yy, o.gNegated), b = _mm256_add_epi16(yy, o.b);
             if (Steps & kStepRotate) {
-                Wide r2, g2, b2;
-                colour(r2, g2, b2);
-                for (int32_t h = 0; h < 2; ++h) {
-                    const __m256i rr = h ? r2.hi : r2.lo, gg = h ? g2.hi : g2.lo, bb = h ? b2.hi : b2.lo;
-                    const __m256i u = f.U(rr, gg, bb), vv = f.V(rr, gg, bb);
-                    const __m256i mu = _mm256_abs_epi16(u), mv = _mm256_abs_epi16(vv);
-                    // Product j of the magnitude with the sign of the value and of its row.
-                    auto product = [&k](int32_t j, __m256i magnitude, __m256i value) {
-                        return _mm256_sign_epi16(k.Rotation<Floor>(j, magnitude),
-                                                 _mm256_sign_epi16(value, k.rotationSign[j]));
-                    };
-                    // U' = Cs8[U] - Sn16[V], V' = Sn8[U] + Cs16[V].
-                    const __m256i ur = _mm256_sub_epi16(product(0, mu, u), product(2, mv, vv));
-                    const __m256i vr = _mm256_add_epi16(product(1, mu, u), product(3, mv, vv));
-                    o[h] = f.OffsetsOf(_mm256_abs_epi16(ur), _mm256_abs_epi16(vr), ur, vr);
-                }
+                r = f.Clamped(r), g = f.Clamped(g), b = f.Clamped(b);
+                const __m256i u = f.U(r, g, b), vv = f.V(r, g, b);
+                const __m256i mu = _mm256_abs_epi16(u), mv = _mm256_abs_epi16(vv);
+                // Product j of the magnitude with the sign of the value and of its row.
+                auto product = [&k](int32_t j, __m256i magnitude, __m256i value) {
+                    return _mm256_sign_epi16(k.Rotation<Floor>(j, magnitude), _mm256_sign_epi16(value, k.rotationSign[j]));
+                };
+                // U' = Cs8[U] - Sn16[V], V' = Sn8[U] + Cs16[V].
+                const __m256i ur = _mm256_sub_epi16(product(0, mu, u), product(2, mv, vv));
+                const __m256i vr = _mm256_add_epi16(product(1, mu, u), product(3, mv, vv));
+                o = f.OffsetsOf(_mm256_abs_epi16(ur), _mm256_abs_epi16(vr), ur, vr);
+                r = _mm256_add_epi16(yy, o.r), g = _mm256_sub_epi16(yy, o.gNegated), b = _mm256_add_epi16(yy, o.b);
             }
             if (Steps & kStepSaturate) {
                 // Both terms are int16 (a stored table can hold any straight line), their sum
                 // saturated before the clamp as the int32 sum would be clamped.
-                Wide r3, g3, b3;
-                colour(r3, g3, b3);
-                const __m256i m[2] = {k.LumaSat<Floor>(yy.lo), k.LumaSat<Floor>(yy.hi)};
-                auto mix = [&k, &m](const Wide& w) {
-                    return Narrow(_mm256_adds_epi16(m[0], k.Sat<Floor>(w.lo)), _mm256_adds_epi16(m[1], k.Sat<Floor>(w.hi)));
-                };
-                c.r = mix(r3), c.g = mix(g3), c.b = mix(b3);
-            } else {
-                c.r = Narrow(_mm256_add_epi16(yy.lo, o[0].r), _mm256_add_epi16(yy.hi, o[1].r));
-                c.g = Narrow(_mm256_sub_epi16(yy.lo, o[0].gNegated), _mm256_sub_epi16(yy.hi, o[1].gNegated));
-                c.b = Narrow(_mm256_add_epi16(yy.lo, o[0].b), _mm256_add_epi16(yy.hi, o[1].b));
+                const __m256i m = k.LumaSat<Floor>(yy);
+                r = _mm256_adds_epi16(m, k.Sat<Floor>(f.Clamped(r)));
+                g = _mm256_adds_epi16(m, k.Sat<Floor>(f.Clamped(g)));
+                b = _mm256_adds_epi16(m, k.Sat<Floor>(f.Clamped(b)));
             }
-            JoinChannels(c, result);
-            if (Luma)
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(luma + x), PixelOrder(yyBytes));
+            halves[kOutRed + h] = r, halves[kOutGreen + h] = g, halves[kOutBlue + h] = b;
         }
-        for (int32_t j = 0; j < 4; ++j)
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x + 8 * j), result[j]);
+        Staged(bytes, halves);
+        JoinChannels({Narrow(halves[kOutBlue], halves[kOutBlue + 1]), Narrow(halves[kOutGreen], halves[kOutGreen + 1]),
+                      Narrow(halves[kOutRed], halves[kOutRed + 1]), bytes[kAlpha]},
+                     d + x);
     }
     return x;
 }
