@@ -1736,8 +1736,8 @@ int32_t AnalyseSpanNarrowAvx2(const VectorTables& v, const GamutCodes& codes, co
     const __m256i most = _mm256_set1_epi16(193);
     // Out of range, as 0xFF bytes in ChannelBytes' order.
     auto outOfGamut = [&](__m256i rb, __m256i gb, __m256i bb) {
-        const Wide r = Widen(rb), g = Widen(gb), b = Widen(bb);
-        auto half = [&](__m256i rr, __m256i gg, __m256i bbb) {
+        auto half = [&](int32_t h) {
+            const __m256i rr = Widen(rb, h), gg = Widen(gb, h), bbb = Widen(bb, h);
             const __m256i y = f.Luma(rr, gg, bbb), u = f.U(rr, gg, bbb), vv = f.V(rr, gg, bbb);
             const __m256i chroma2 = _mm256_add_epi16(_mm256_mullo_epi16(u, u), _mm256_mullo_epi16(vv, vv));
             const __m256i dd = _mm256_min_epi16(
@@ -1746,16 +1746,12 @@ int32_t AnalyseSpanNarrowAvx2(const VectorTables& v, const GamutCodes& codes, co
             // chroma2 > D^2 as unsigned 16-bit values: their saturated difference is not zero.
             return _mm256_cmpeq_epi16(_mm256_subs_epu16(chroma2, _mm256_mullo_epi16(dd, dd)), zero);
         };
-        return _mm256_xor_si256(_mm256_packs_epi16(half(r.lo, g.lo, b.lo), half(r.hi, g.hi, b.hi)),
-                                _mm256_set1_epi8(-1));
+        return _mm256_xor_si256(_mm256_packs_epi16(half(0), half(1)), _mm256_set1_epi8(-1));
     };
     uint32_t zebraAny = 0, gamutAny = 0;
     int32_t x = 0;
     for (; x + 32 <= n; x += 32) {
-        __m256i p[4];
-        for (int32_t j = 0; j < 4; ++j)
-            p[j] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + x + 8 * j));
-        const ChannelBytes out = SplitChannels(p);
+        const ChannelBytes out = SplitChannels(d + x);
         const __m256i y1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(luma + x));
         const __m256i channel[4] = {out.r, out.g, out.b, y1};
         for (int32_t c = 0; c < 4; ++c) {
@@ -1765,16 +1761,14 @@ int32_t AnalyseSpanNarrowAvx2(const VectorTables& v, const GamutCodes& codes, co
         }
         if (!zebra && marks.gamutDst == nullptr)
             continue;
-        for (int32_t j = 0; j < 4; ++j)
-            p[j] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x + 8 * j));
-        const ChannelBytes in = SplitChannels(p);
+        const ChannelBytes in = SplitChannels(s + x);
         const int32_t at = (x0 + x) / 8;
         if (zebra) {
             uint32_t result, source;
             if (marks.zebraType == 1) {
                 result = MaskBitsOf(atLeast(y1), true);
-                const Wide r = Widen(in.r), g = Widen(in.g), b = Widen(in.b);
-                source = MaskBitsOf(atLeast(Narrow(f.Luma(r.lo, g.lo, b.lo), f.Luma(r.hi, g.hi, b.hi))), false);
+                auto luma = [&f, &in](int32_t h) { return f.Luma(Widen(in.r, h), Widen(in.g, h), Widen(in.b, h)); };
+                source = MaskBitsOf(atLeast(Narrow(luma(0), luma(1))), false);
             } else {
                 result = MaskBitsOf(atLeast(_mm256_max_epu8(_mm256_max_epu8(out.r, out.g), out.b)), false);
                 source = MaskBitsOf(atLeast(_mm256_max_epu8(_mm256_max_epu8(in.r, in.g), in.b)), false);
