@@ -1722,10 +1722,13 @@ int32_t AnalyseSpanNarrowAvx2(const VectorTables& v, const GamutCodes& codes, co
 {
     const ColourForms f{v};
     const __m256i zero = _mm256_setzero_si256();
-    __m256i lo[4], hi[4], sum[4];
-    for (int32_t c = 0; c < 4; ++c)
-        lo[c] = _mm256_set1_epi8(-1), hi[c] = zero, sum[c] = zero;
+    // Few running figures, for the i686 build's eight registers: the byte minimums and maximums
+    // of the result pixels as they are (each byte keeps its channel's place) and of Y1, and the
+    // sums of absolute differences of red and green, blue and Y1 in the two halves of 64-bit
+    // lanes (a span's lane sums stay below 2^32).
+    __m256i lo = _mm256_set1_epi8(-1), hi = zero, lumaLo = lo, lumaHi = zero, sumRg = zero, sumBy = zero;
     const bool zebra = marks.zebraDst != nullptr && (marks.zebraType == 0 || marks.zebraType == 1);
+    const bool gamut = marks.gamutDst != nullptr;
     // v >= threshold for bytes: always for a threshold at or below 0, never above 255.
     const bool zebraNever = marks.threshold > 255;
     const __m256i threshold = _mm256_set1_epi8(int8_t(uint8_t(marks.threshold < 0 ? 0 : marks.threshold)));
@@ -1734,41 +1737,51 @@ int32_t AnalyseSpanNarrowAvx2(const VectorTables& v, const GamutCodes& codes, co
     };
     const __m256i first = _mm256_set1_epi16(codes.first), second = _mm256_set1_epi16(codes.second);
     const __m256i most = _mm256_set1_epi16(193);
-    // Out of range, as 0xFF bytes in ChannelBytes' order.
-    auto outOfGamut = [&](__m256i rb, __m256i gb, __m256i bb) {
-        auto half = [&](int32_t h) {
-            const __m256i rr = Widen(rb, h), gg = Widen(gb, h), bbb = Widen(bb, h);
-            const __m256i y = f.Luma(rr, gg, bbb), u = f.U(rr, gg, bbb), vv = f.V(rr, gg, bbb);
-            const __m256i chroma2 = _mm256_add_epi16(_mm256_mullo_epi16(u, u), _mm256_mullo_epi16(vv, vv));
-            const __m256i dd = _mm256_min_epi16(
-                _mm256_min_epi16(_mm256_abs_epi16(_mm256_sub_epi16(y, first)), _mm256_abs_epi16(_mm256_sub_epi16(y, second))),
-                most);
-            // chroma2 > D^2 as unsigned 16-bit values: their saturated difference is not zero.
-            return _mm256_cmpeq_epi16(_mm256_subs_epu16(chroma2, _mm256_mullo_epi16(dd, dd)), zero);
-        };
-        return _mm256_xor_si256(_mm256_packs_epi16(half(0), half(1)), _mm256_set1_epi8(-1));
+    // Inside the range (0xFF bytes in ChannelBytes' order) of a half's channels and luma.
+    auto inRange = [&](__m256i rr, __m256i gg, __m256i bb, __m256i y) {
+        const __m256i u = f.U(rr, gg, bb), vv = f.V(rr, gg, bb);
+        const __m256i chroma2 = _mm256_add_epi16(_mm256_mullo_epi16(u, u), _mm256_mullo_epi16(vv, vv));
+        const __m256i dd = _mm256_min_epi16(
+            _mm256_min_epi16(_mm256_abs_epi16(_mm256_sub_epi16(y, first)), _mm256_abs_epi16(_mm256_sub_epi16(y, second))),
+            most);
+        // chroma2 > D^2 as unsigned 16-bit values: their saturated difference is not zero.
+        return _mm256_cmpeq_epi16(_mm256_subs_epu16(chroma2, _mm256_mullo_epi16(dd, dd)), zero);
+    };
+    auto halfLuma = [&f](const ChannelBytes& c, int32_t h) {
+        return f.Luma(Widen(c.r, h), Widen(c.g, h), Widen(c.b, h));
+    };
+    // The out-of-range mask bits of bytes (the inside bits inverted), the halves' lumas given.
+    auto outOfRangeBits = [&](const ChannelBytes& c, __m256i y0, __m256i y1) {
+        const __m256i inside = _mm256_packs_epi16(inRange(Widen(c.r, 0), Widen(c.g, 0), Widen(c.b, 0), y0),
+                                                  inRange(Widen(c.r, 1), Widen(c.g, 1), Widen(c.b, 1), y1));
+        return ~MaskBitsOf(inside, false);
     };
     uint32_t zebraAny = 0, gamutAny = 0;
     int32_t x = 0;
     for (; x + 32 <= n; x += 32) {
+        for (int32_t j = 0; j < 4; ++j) {
+            const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + x + 8 * j));
+            lo = _mm256_min_epu8(lo, pixels), hi = _mm256_max_epu8(hi, pixels);
+        }
         const ChannelBytes out = SplitChannels(d + x);
         const __m256i y1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(luma + x));
-        const __m256i channel[4] = {out.r, out.g, out.b, y1};
-        for (int32_t c = 0; c < 4; ++c) {
-            lo[c] = _mm256_min_epu8(lo[c], channel[c]);
-            hi[c] = _mm256_max_epu8(hi[c], channel[c]);
-            sum[c] = _mm256_add_epi64(sum[c], _mm256_sad_epu8(channel[c], zero));
-        }
-        if (!zebra && marks.gamutDst == nullptr)
+        lumaLo = _mm256_min_epu8(lumaLo, y1), lumaHi = _mm256_max_epu8(lumaHi, y1);
+        sumRg = _mm256_add_epi64(sumRg, _mm256_or_si256(_mm256_sad_epu8(out.r, zero),
+                                                        _mm256_slli_epi64(_mm256_sad_epu8(out.g, zero), 32)));
+        sumBy = _mm256_add_epi64(sumBy, _mm256_or_si256(_mm256_sad_epu8(out.b, zero),
+                                                        _mm256_slli_epi64(_mm256_sad_epu8(y1, zero), 32)));
+        if (!zebra && !gamut)
             continue;
         const ChannelBytes in = SplitChannels(s + x);
         const int32_t at = (x0 + x) / 8;
+        // The source's luma, for the luma zebra and the gamut test alike.
+        const bool sourceLuma = (zebra && marks.zebraType == 1) || gamut;
+        const __m256i inY0 = sourceLuma ? halfLuma(in, 0) : zero, inY1 = sourceLuma ? halfLuma(in, 1) : zero;
         if (zebra) {
             uint32_t result, source;
             if (marks.zebraType == 1) {
                 result = MaskBitsOf(atLeast(y1), true);
-                auto luma = [&f, &in](int32_t h) { return f.Luma(Widen(in.r, h), Widen(in.g, h), Widen(in.b, h)); };
-                source = MaskBitsOf(atLeast(Narrow(luma(0), luma(1))), false);
+                source = MaskBitsOf(atLeast(Narrow(inY0, inY1)), false);
             } else {
                 result = MaskBitsOf(atLeast(_mm256_max_epu8(_mm256_max_epu8(out.r, out.g), out.b)), false);
                 source = MaskBitsOf(atLeast(_mm256_max_epu8(_mm256_max_epu8(in.r, in.g), in.b)), false);
@@ -1777,9 +1790,9 @@ int32_t AnalyseSpanNarrowAvx2(const VectorTables& v, const GamutCodes& codes, co
             StoreMaskBits(marks.zebraSrc + at, source);
             zebraAny |= result | source;
         }
-        if (marks.gamutDst != nullptr) {
-            const uint32_t result = MaskBitsOf(outOfGamut(out.r, out.g, out.b), false);
-            const uint32_t source = MaskBitsOf(outOfGamut(in.r, in.g, in.b), false);
+        if (gamut) {
+            const uint32_t result = outOfRangeBits(out, halfLuma(out, 0), halfLuma(out, 1));
+            const uint32_t source = outOfRangeBits(in, inY0, inY1);
             StoreMaskBits(marks.gamutDst + at, result);
             StoreMaskBits(marks.gamutSrc + at, source);
             gamutAny |= result | source;
@@ -1787,18 +1800,29 @@ int32_t AnalyseSpanNarrowAvx2(const VectorTables& v, const GamutCodes& codes, co
     }
     marks.zebraHit = marks.zebraHit || zebraAny != 0;
     marks.gamutHit = marks.gamutHit || gamutAny != 0;
-    alignas(32) uint8_t l[32], h[32];
-    alignas(32) uint64_t m[4];
-    for (int32_t c = 0; c < 4; ++c) {
-        _mm256_store_si256(reinterpret_cast<__m256i*>(l), lo[c]);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(h), hi[c]);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(m), sum[c]);
-        if (x > 0)
-            for (int32_t i = 0; i < 32; ++i) {
-                tally.lo[c] = l[i] < tally.lo[c] ? l[i] : tally.lo[c];
-                tally.hi[c] = h[i] > tally.hi[c] ? h[i] : tally.hi[c];
-            }
-        tally.sum[c] += m[0] + m[1] + m[2] + m[3];
+    if (x == 0)
+        return 0;
+    alignas(32) uint8_t l[32], h[32], yl[32], yh[32];
+    alignas(32) uint64_t rg[4], by[4];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(l), lo);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(h), hi);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(yl), lumaLo);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(yh), lumaHi);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(rg), sumRg);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(by), sumBy);
+    // Pixel bytes: blue, green, red, alpha; Tally's channels: red, green, blue, Y1.
+    for (int32_t i = 0; i < 32; ++i) {
+        tally.lo[3] = yl[i] < tally.lo[3] ? yl[i] : tally.lo[3];
+        tally.hi[3] = yh[i] > tally.hi[3] ? yh[i] : tally.hi[3];
+        if (i % 4 == 3)
+            continue;  // alpha
+        const int32_t c = 2 - i % 4;
+        tally.lo[c] = l[i] < tally.lo[c] ? l[i] : tally.lo[c];
+        tally.hi[c] = h[i] > tally.hi[c] ? h[i] : tally.hi[c];
+    }
+    for (int32_t i = 0; i < 4; ++i) {
+        tally.sum[0] += rg[i] & 0xFFFFFFFFu, tally.sum[1] += rg[i] >> 32;
+        tally.sum[2] += by[i] & 0xFFFFFFFFu, tally.sum[3] += by[i] >> 32;
     }
     return x;
 }
