@@ -273,6 +273,18 @@ void SweepBlock(const DericheCoefficients& k, BlockBuffers& b, const BlockLines 
 #else
     constexpr bool kReadAlong = false;
 #endif
+    // With eight vector registers a step that forms both sums of a recursion at once holds
+    // too few of the coefficients in registers and reads the rest from the stack at every
+    // vector, which makes the sweeps wait on loads. There each recursion runs in two sweeps:
+    // the first forms the sums over the samples (the numerators) alone, the second subtracts
+    // the sums over the past outputs; the operations and their order are the same.
+#if defined(__x86_64__)
+    constexpr bool kSplitSums = false;
+#else
+    constexpr bool kSplitSums = true;
+#endif
+    constexpr int32_t kSplitRun = 32;
+    static_assert(!(kSplitSums && kReadAlong), "the split sweeps read the block first");
     auto read = [&](int32_t j) {
         // Down a column each position is a row apart: the row kAhead positions on is asked for
         // early, so that its cache line is on its way.
@@ -302,14 +314,34 @@ void SweepBlock(const DericheCoefficients& k, BlockBuffers& b, const BlockLines 
             p[-h * L + l] = pFirst;
         }
     }
-    for (int32_t j = 0; j < count; ++j) {
-        if (kReadAlong && j + 1 < count)
-            read(j + 1);
-        const Doubles* x0 = x + j * L;
-        Doubles* p0 = p + j * L;
-        for (ptrdiff_t l = 0; l < L; ++l)
-            p0[l] = (((x0[l] * n0 + x0[l - L] * n1) + x0[l - 2 * L] * n2) + x0[l - 3 * L] * n3) -
-                    (((p0[l - 4 * L] * d4 + p0[l - 3 * L] * d3) + p0[l - 2 * L] * d2) + p0[l - L] * d1);
+    if constexpr (kSplitSums) {
+        // P(j) first holds the sum over x(j)..x(j-3), then becomes P(j); kSplitRun positions at
+        // a time, so that the second sweep finds the first one's rows in the nearest cache.
+        for (int32_t j0 = 0; j0 < count; j0 += kSplitRun) {
+            const int32_t j1 = count - j0 < kSplitRun ? count : j0 + kSplitRun;
+            for (int32_t j = j0; j < j1; ++j) {
+                const Doubles* x0 = x + j * L;
+                Doubles* p0 = p + j * L;
+                for (ptrdiff_t l = 0; l < L; ++l)
+                    p0[l] = ((x0[l] * n0 + x0[l - L] * n1) + x0[l - 2 * L] * n2) + x0[l - 3 * L] * n3;
+            }
+            for (int32_t j = j0; j < j1; ++j) {
+                Doubles* p0 = p + j * L;
+                for (ptrdiff_t l = 0; l < L; ++l)
+                    p0[l] = p0[l] -
+                            (((p0[l - 4 * L] * d4 + p0[l - 3 * L] * d3) + p0[l - 2 * L] * d2) + p0[l - L] * d1);
+            }
+        }
+    } else {
+        for (int32_t j = 0; j < count; ++j) {
+            if (kReadAlong && j + 1 < count)
+                read(j + 1);
+            const Doubles* x0 = x + j * L;
+            Doubles* p0 = p + j * L;
+            for (ptrdiff_t l = 0; l < L; ++l)
+                p0[l] = (((x0[l] * n0 + x0[l - L] * n1) + x0[l - 2 * L] * n2) + x0[l - 3 * L] * n3) -
+                        (((p0[l - 4 * L] * d4 + p0[l - 3 * L] * d3) + p0[l - 2 * L] * d2) + p0[l - L] * d1);
+        }
     }
     // The start states after the last position.
     for (ptrdiff_t l = 0; l < L; ++l) {
@@ -335,18 +367,33 @@ void SweepBlock(const DericheCoefficients& k, BlockBuffers& b, const BlockLines 
     // on, a row apart, lie x(i + 1)..x(i + 4) and then Q(i + 1)..Q(i + 4), all at fixed offsets
     // from one pointer.
     alignas(16) int32_t out[lanes + 4] = {};
-    for (int32_t i = count - 1; i >= 0; --i) {
-        if (s.column && i >= kAhead)
-            __builtin_prefetch(s.out[0] + ptrdiff_t(i - kAhead) * s.outStep, 1);
-        Doubles* const a = x + (i + 1) * L;
-        const Doubles* p0 = p + i * L;
-        for (ptrdiff_t l = 0; l < L; ++l) {
-            const Doubles q = (((a[l] * m1 + a[l + L] * m2) + a[l + 2 * L] * m3) + a[l + 3 * L] * m4) -
-                              (((a[l + 7 * L] * d4 + a[l + 6 * L] * d3) + a[l + 5 * L] * d2) + a[l + 4 * L] * d1);
-            a[l + 3 * L] = q;
-            StoreTruncated(out + l * kWidth, p0[l] + q, top);
+    for (int32_t i0 = count - 1; i0 >= 0; i0 -= kSplitRun) {
+        const int32_t i1 = i0 < kSplitRun ? -1 : i0 - kSplitRun;
+        // Split: the sum over x(i+1)..x(i+4) first takes the place of x(i + 4), where Q(i) goes
+        // (no sum of a run reads a row the runs before it have written: those are x(i+5) on).
+        if constexpr (kSplitSums) {
+            for (int32_t i = i0; i > i1; --i) {
+                Doubles* const a = x + (i + 1) * L;
+                for (ptrdiff_t l = 0; l < L; ++l)
+                    a[l + 3 * L] = ((a[l] * m1 + a[l + L] * m2) + a[l + 2 * L] * m3) + a[l + 3 * L] * m4;
+            }
         }
-        MergePosition<BC>(to, kept + ptrdiff_t(i) * kBlockLines, out, i, shift, whole);
+        for (int32_t i = i0; i > i1; --i) {
+            if (s.column && i >= kAhead)
+                __builtin_prefetch(s.out[0] + ptrdiff_t(i - kAhead) * s.outStep, 1);
+            Doubles* const a = x + (i + 1) * L;
+            const Doubles* p0 = p + i * L;
+            for (ptrdiff_t l = 0; l < L; ++l) {
+                const Doubles sum =
+                    kSplitSums ? a[l + 3 * L]
+                               : (((a[l] * m1 + a[l + L] * m2) + a[l + 2 * L] * m3) + a[l + 3 * L] * m4);
+                const Doubles q =
+                    sum - (((a[l + 7 * L] * d4 + a[l + 6 * L] * d3) + a[l + 5 * L] * d2) + a[l + 4 * L] * d1);
+                a[l + 3 * L] = q;
+                StoreTruncated(out + l * kWidth, p0[l] + q, top);
+            }
+            MergePosition<BC>(to, kept + ptrdiff_t(i) * kBlockLines, out, i, shift, whole);
+        }
     }
 #if TW_BLUR_WIDE
     if (rows)

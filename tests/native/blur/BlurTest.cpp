@@ -221,7 +221,10 @@ TEST(BlurFrame, BlockPassesMatchThePlainLoop)
 {
     const struct {
         int32_t w, h, pad;
-    } sizes[] = {{1, 1, 0}, {1, 9, 1}, {9, 1, 0}, {8, 8, 0}, {17, 13, 3}, {35, 4, 0}, {6, 23, 2}, {41, 19, 1}};
+    } sizes[] = {{1, 1, 0}, {1, 9, 1}, {9, 1, 0}, {8, 8, 0}, {17, 13, 3}, {35, 4, 0}, {6, 23, 2}, {41, 19, 1},
+                 // Lines of whole runs of 32 positions and one past them, along rows and columns
+                 // (the i686 sweeps go a run at a time).
+                 {32, 3, 0}, {64, 2, 1}, {33, 65, 0}, {3, 32, 2}};
     // Every vector width this processor runs (the two-double one always).
     std::vector<VectorCode> codes = {VectorCode::kSse2};
     if (VectorCodeAvailable(VectorCode::kAvx2))
