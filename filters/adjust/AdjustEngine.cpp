@@ -500,30 +500,39 @@ int32_t AdjustSpan(const Prepared& t, const uint32_t* s, uint32_t* d, int32_t n,
 
 typedef int32_t (*SpanKernel)(const Prepared&, const uint32_t*, uint32_t*, int32_t, ColourCache&, bool, uint8_t*);
 
-// Whether the next span goes through the cache: not while more than one pixel in `missShare`
-// misses it (noise, dense gradients, photographs), where the lookups only add to the work; tried
-// again after 16 spans, and after twice as many at each try in a row that fails (up to 512), so
-// that a photograph's frames spend next to nothing on tries. A miss costs the scalar steps, which
-// the block loop takes about twice as long for as a hit, the AVX2 loop many times.
+// Whether a span goes through the cache: while the spans before paid (no more than one pixel in
+// `missShare` missed: flat graphics, quantised gradients, few colours), when three in four of the
+// span's first pixels repeat their left neighbour, and else again after 16 spans, then after
+// twice as many at each try in a row that fails (up to 512), so that photographs and noise, whose
+// colours the cache misses, spend next to nothing on tries. A miss costs the scalar steps, which
+// the block loop takes about twice as long for as a hit, the AVX2 loop more than ten times.
 struct CachePolicy {
+    static constexpr int32_t kLook = 64;
     int32_t missShare = 2;
     bool cached = true;
     int32_t uncachedSpans = 0;
     int32_t retryAfter = 16;
     bool failedBefore = false;
 
+    bool TryCache(const uint32_t* s, int32_t n)
+    {
+        if (cached || ++uncachedSpans >= retryAfter)
+            return true;
+        const int32_t look = n < kLook ? n : kLook;
+        int32_t repeats = 0;
+        for (int32_t i = 1; i < look; ++i)
+            repeats += s[i] == s[i - 1] ? 1 : 0;
+        return repeats * 4 >= look * 3;
+    }
+    // The misses of a span (or of its first pixels) that went through the cache.
     void Update(int32_t misses, int32_t n)
     {
-        if (cached) {
-            cached = misses * missShare <= n;
-            uncachedSpans = 0;
-            if (cached)
-                retryAfter = 16, failedBefore = false;
-            else
-                retryAfter = failedBefore ? std::min(retryAfter * 2, 512) : 16, failedBefore = true;
-        } else if (++uncachedSpans >= retryAfter) {
-            cached = true;
-        }
+        cached = misses * missShare <= n;
+        uncachedSpans = 0;
+        if (cached)
+            retryAfter = 16, failedBefore = false;
+        else
+            retryAfter = failedBefore ? std::min(retryAfter * 2, 512) : 16, failedBefore = true;
     }
 };
 
@@ -1397,7 +1406,7 @@ public:
             const bool floor = vector_->floor;
             avx2_ = luma ? PickRowKernelAvx2<true>(StepsOf(t), narrow, floor)
                          : PickRowKernelAvx2<false>(StepsOf(t), narrow, floor);
-            policy_.missShare = 3;
+            policy_.missShare = 10;
         }
 #endif
         if (code_ == VectorCode::kAvx2 && avx2_ == nullptr)
@@ -1420,16 +1429,19 @@ public:
         }
         // Span by span, through the cache while it hits (flat graphics); AVX2 otherwise. With
         // AVX2 a span the cache is tried on starts with a probe of its first pixels, so that a
-        // photograph's spans leave the cache after those instead of after the whole span.
+        // span that repeats colours the cache does not hold leaves it after those.
         for (int32_t x = 0; x < n; x += kSpan) {
             const int32_t m = n - x < kSpan ? n - x : kSpan;
             uint8_t* spanLuma = luma_ ? luma + x : nullptr;
+            const bool tryCache = policy_.TryCache(s + x, m);
             if (avx2_ == nullptr) {
-                policy_.Update(span_(t_, s + x, d + x, m, cache_, policy_.cached, spanLuma), m);
+                const int32_t misses = span_(t_, s + x, d + x, m, cache_, tryCache, spanLuma);
+                if (tryCache)
+                    policy_.Update(misses, m);
                 continue;
             }
             int32_t from = 0;
-            if (policy_.cached) {
+            if (tryCache) {
                 const int32_t probe = m < kProbe ? m : kProbe;
                 const int32_t misses = span_(t_, s + x, d + x, probe, cache_, true, spanLuma);
                 if (misses * policy_.missShare <= probe) {
@@ -1438,6 +1450,7 @@ public:
                     policy_.Update(misses + rest, m);
                     continue;
                 }
+                policy_.Update(misses, probe);
                 from = probe;
             }
 #if TW_VECTOR_AVX2
@@ -1446,7 +1459,6 @@ public:
             if (done < m)
                 Avx2Tail(s + x + done, d + x + done, m - done, luma_ ? spanLuma + done : nullptr);
 #endif
-            policy_.Update(m, m);
         }
     }
 
@@ -1481,7 +1493,7 @@ private:
     }
 
     static constexpr int32_t kSpan = 1024;
-    static constexpr int32_t kProbe = 64;
+    static constexpr int32_t kProbe = 32;
     const Prepared& t_;
     VectorCode code_;
     bool luma_;
