@@ -1259,8 +1259,27 @@ int32_t AdjustRowNarrowAvx2(const Prepared&, const VectorTables& v, const Terms2
     enum { kRed, kGreen, kBlue, kAlpha, kLumaBytes, kMu, kMv, kByteCount };
     enum { kU = 0, kV = 2, kOutRed = 4, kOutGreen = 6, kOutBlue = 8, kHalfCount = 10 };
     alignas(32) __m256i bytes[kByteCount], halves[kHalfCount];
+    // A group equal to the one before it (bars, flat areas) takes that group's results, compared
+    // in memory (nothing held across groups); not where the rows overlap, as in place, where the
+    // group before has been overwritten.
+    const bool repeats = d + n <= s || s + n <= d;
     int32_t x = 0;
     for (; x + 32 <= n; x += 32) {
+        if (repeats && x >= 32) {
+            __m256i same = _mm256_set1_epi32(-1);
+            for (int32_t j = 0; j < 4; ++j)
+                same = _mm256_and_si256(
+                    same, _mm256_cmpeq_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x + 8 * j)),
+                                             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x - 32 + 8 * j))));
+            if (_mm256_movemask_epi8(same) == -1) {
+                for (int32_t j = 0; j < 4; ++j)
+                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x + 8 * j),
+                                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + x - 32 + 8 * j)));
+                if (Luma)
+                    std::memcpy(luma + x, luma + x - 32, 32);
+                continue;
+            }
+        }
         {
             const ChannelBytes c = SplitChannels(s + x);
             bytes[kRed] = c.r, bytes[kGreen] = c.g, bytes[kBlue] = c.b, bytes[kAlpha] = c.a;

@@ -498,3 +498,39 @@ TEST(AdjustEngine, AnalysisEdgesGiveThePlainLoopsMarks)
 
 }  // namespace
 }  // namespace adjust
+
+namespace adjust {
+namespace {
+
+// Rows that start with distinct colours (so that they skip the colour cache) and then hold one
+// colour over several whole groups of 32 pixels, one group with another alpha: the vector loop
+// takes a group equal to the one before from that group's results, never in place.
+TEST(AdjustEngine, RepeatedGroupsGiveThePlainLoopsBytes)
+{
+    const int32_t w = 300, h = 4;
+    std::mt19937 rng(99);
+    std::vector<uint32_t> in(size_t(w) * h);
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            uint32_t p = uint32_t(rng());
+            if (x >= 40 && x < 240)
+                p = x >= 160 && x < 192 && y == 1 ? 0x7F506070u : 0xFF506070u;
+            in[size_t(y) * w + size_t(x)] = p;
+        }
+    const AdjustParams p = Record(kStepSettings[sizeof kStepSettings / sizeof kStepSettings[0] - 1]);
+    const CodeRun ref = RunCode(VectorCode::kPlainLoop, in, w, h, p, false, 1);
+    for (const VectorCode code : {VectorCode::kSse2, VectorCode::kAvx2}) {
+        if (!VectorCodeAvailable(code))
+            continue;
+        EXPECT_EQ(RunCode(code, in, w, h, p, false, 1).out, ref.out) << int(code);
+        EXPECT_EQ(RunCode(code, in, w, h, p, true, 1).out, ref.out) << int(code);
+        std::vector<uint32_t> same = in;  // in place
+        PixelMap m;
+        m.width = w, m.height = h, m.rowBytes = w * 4, m.pixels = reinterpret_cast<uint8_t*>(same.data());
+        AdjustFrameUsing(code, m, m, p, nullptr, 235, 16, 1);
+        EXPECT_EQ(same, ref.out) << int(code);
+    }
+}
+
+}  // namespace
+}  // namespace adjust
