@@ -120,10 +120,12 @@ void PrepareCompositeRange(CompositeRangeLimits& out, int32_t firstLimitIre, int
     if (b10 == 1000) {
         for (int32_t& limit : out.chroma2Limit)
             limit = INT32_MAX;  // black at 100 IRE: nothing is out of range
+        out.firstCode = out.secondCode = 1024;
         return;
     }
     const int64_t first = IreToCode(firstLimitIre, white, black, b10);
     const int64_t second = IreToCode(secondLimitIre, white, black, b10);
+    out.firstCode = first, out.secondCode = second;
     // C^2 > d1^2 or C^2 > d2^2 is C^2 > min(d1^2, d2^2); a chroma square never comes near
     // INT32_MAX.
     for (int32_t y = 0; y < 256; ++y) {

@@ -60,8 +60,11 @@ uint8_t IsCompositeOutOfRange(uint8_t red, uint8_t green, uint8_t blue, int32_t 
 
 // The same test with its limits worked out once for a whole frame: a colour of luma Y (0..255)
 // and chroma square C^2 = U^2 + V^2 is out of range exactly when C^2 > chroma2Limit[Y].
+// The two limits' code values the table is made from are kept beside it (both 1024, past every
+// code, when black sits at 100 IRE).
 struct CompositeRangeLimits {
     int32_t chroma2Limit[256];
+    int64_t firstCode = 1024, secondCode = 1024;
 };
 void PrepareCompositeRange(CompositeRangeLimits& out, int32_t firstLimitIre, int32_t secondLimitIre, int32_t white,
                            int32_t black, int32_t blackSetting);

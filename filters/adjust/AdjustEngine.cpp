@@ -1620,11 +1620,9 @@ struct GamutCodes {
     bool usable = false;
 
     GamutCodes() = default;
-    GamutCodes(const CompositeRangeLimits& range, int32_t gamutLevel, const VideoLevels& lv)
+    explicit GamutCodes(const CompositeRangeLimits& range)
     {
-        const int64_t b10 = BlackLevelTenths(lv.blackSetting);
-        const int64_t f = b10 == 1000 ? 1024 : IreToCode(gamutLevel, lv.white, lv.black, b10);
-        const int64_t s = b10 == 1000 ? 1024 : IreToCode(-25, lv.white, lv.black, b10);
+        const int64_t f = range.firstCode, s = range.secondCode;
         first = int16_t(f < -512 ? -512 : f > 1024 ? 1024 : f);
         second = int16_t(s < -512 ? -512 : s > 1024 ? 1024 : s);
         usable = true;
@@ -1934,7 +1932,7 @@ void AnalyseFrame(const Prepared& t, VectorCode code, const PixelMap& src, const
     // The 32-pixel analysis where the colour tables have their 16-bit forms and the gamut test
     // its codes.
     const VectorTables* vector = terms != nullptr && ColourFormsHold() ? rows.Avx2Tables() : nullptr;
-    const GamutCodes codes = markGamut && gamutByLimits ? GamutCodes(range, a.gamutLevel, lv) : GamutCodes();
+    const GamutCodes codes = markGamut && gamutByLimits ? GamutCodes(range) : GamutCodes();
     if (markGamut && !codes.usable)
         vector = nullptr;
 #endif
