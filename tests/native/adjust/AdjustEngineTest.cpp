@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "filters/adjust/AdjustEngine.h"
@@ -422,6 +423,18 @@ CodeRun RunCode(VectorCode code, std::vector<uint32_t> in, int32_t w, int32_t h,
     return r;
 }
 
+// The masks, found flags and statistics of a run equal the reference run's.
+void ExpectSameAnalysis(const CodeRun& got, const CodeRun& ref, const std::string& what)
+{
+    EXPECT_EQ(got.zebraDst, ref.zebraDst) << what;
+    EXPECT_EQ(got.zebraSrc, ref.zebraSrc) << what;
+    EXPECT_EQ(got.gamutDst, ref.gamutDst) << what;
+    EXPECT_EQ(got.gamutSrc, ref.gamutSrc) << what;
+    EXPECT_EQ(got.zebraFound, ref.zebraFound) << what;
+    EXPECT_EQ(got.gamutFound, ref.gamutFound) << what;
+    EXPECT_EQ(std::memcmp(&got.stats, &ref.stats, sizeof got.stats), 0) << what;
+}
+
 TEST(AdjustEngine, EveryCodeGivesThePlainLoopsBytes)
 {
     const int32_t w = 203, h = 7;  // rows that end between groups of eight
@@ -450,13 +463,7 @@ TEST(AdjustEngine, EveryCodeGivesThePlainLoopsBytes)
                                              (photographic ? " photographic" : " random") +
                                              (analyse ? " analysis" : " plain");
                     ASSERT_EQ(got.out, ref.out) << what;
-                    EXPECT_EQ(got.zebraDst, ref.zebraDst) << what;
-                    EXPECT_EQ(got.zebraSrc, ref.zebraSrc) << what;
-                    EXPECT_EQ(got.gamutDst, ref.gamutDst) << what;
-                    EXPECT_EQ(got.gamutSrc, ref.gamutSrc) << what;
-                    EXPECT_EQ(got.zebraFound, ref.zebraFound) << what;
-                    EXPECT_EQ(got.gamutFound, ref.gamutFound) << what;
-                    EXPECT_EQ(std::memcmp(&got.stats, &ref.stats, sizeof got.stats), 0) << what;
+                    ExpectSameAnalysis(got, ref, what);
                 }
             }
     }
@@ -485,13 +492,7 @@ TEST(AdjustEngine, AnalysisEdgesGiveThePlainLoopsMarks)
                 const std::string what = "case " + std::to_string(k) + " zebra type " + std::to_string(zebraType) +
                                          " code " + std::to_string(int(code));
                 EXPECT_EQ(got.out, ref.out) << what;
-                EXPECT_EQ(got.zebraDst, ref.zebraDst) << what;
-                EXPECT_EQ(got.zebraSrc, ref.zebraSrc) << what;
-                EXPECT_EQ(got.gamutDst, ref.gamutDst) << what;
-                EXPECT_EQ(got.gamutSrc, ref.gamutSrc) << what;
-                EXPECT_EQ(got.zebraFound, ref.zebraFound) << what;
-                EXPECT_EQ(got.gamutFound, ref.gamutFound) << what;
-                EXPECT_EQ(std::memcmp(&got.stats, &ref.stats, sizeof got.stats), 0) << what;
+                ExpectSameAnalysis(got, ref, what);
             }
         }
 }
