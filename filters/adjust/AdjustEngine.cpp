@@ -1233,11 +1233,14 @@ using Offsets = ColourForms::Offsets;
 // Tells the compiler that the staged values of AdjustRowNarrowAvx2 are read and written here, so
 // that they are stored and read back instead of carried in registers from pass to pass, and that
 // other memory may have changed, so that the constants are read again as operands after it
-// instead of being kept in registers (which the i686 build would spill to the stack).
+// instead of being kept in registers (which the i686 build would spill to the stack). The x86-64
+// build, with sixteen vector registers, is faster carrying them (by about a tenth).
 template <typename Bytes, typename Halves>
 [[gnu::always_inline]] inline void Staged(Bytes& bytes, Halves& halves)
 {
+#if !defined(__x86_64__)
     asm volatile("" : "+m"(bytes), "+m"(halves) : : "memory");
+#endif
 }
 
 // AdjustPixelFast for 32 pixels at a time in int16 lanes, from x = 0 while 32 are left; returns
