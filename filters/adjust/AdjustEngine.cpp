@@ -181,6 +181,8 @@ Prepared::Prepared(const AdjustParams& p, bool colourSteps)
 // Which pixel steps run, as bits: the colour rebuilt from the luma (luma or chroma curve not
 // the identity), the chroma curve, the rotation, the saturation.
 enum : int32_t { kStepRebuild = 1, kStepChroma = 2, kStepRotate = 4, kStepSaturate = 8 };
+// The 32-pixel loop's chroma curve as arithmetic (VectorTables::chromaLineFits), with kStepChroma.
+constexpr int32_t kStepChromaLine = 16;
 
 // The pixel steps for one source pixel, one lookup at a time as they are defined; y1 receives
 // the adjusted luma. The reference of the fast kernels, and the sample's first three steps.
@@ -645,6 +647,23 @@ FloorTerm FindFloorTerm(const int32_t* given, int32_t count)
     return {};
 }
 
+// ChromaThroughCurve of a magnitude m (0..157) when the curve below its first 255 is the line
+// `line`, as the 32-pixel loop works it out in uint16 lanes: the index (m stretch) >> 16 as m
+// (twice for U) plus a high-half product, the line's entry there clamped to 255, and the
+// division by the stretch as a high-half product with 2^32 / stretch rounded down (exact for
+// every entry 0..255). Every step is exact in 16 bits for the magnitudes it gets; VectorTables
+// compares the results with the rows.
+constexpr uint32_t kUShrink = 28784, kVShrink = 40606;  // floor(2^32 / kUStretch), floor(2^32 / kVStretch)
+inline uint32_t HighHalf(uint32_t a, uint32_t b) { return (a * b) >> 16; }
+int32_t ChromaLineOf(const FloorTerm& line, int32_t m, int32_t stretch)
+{
+    const bool isU = stretch == kUStretch;
+    const uint32_t index = uint32_t(isU ? 2 * m : m) + HighHalf(uint32_t(m), uint32_t(isU ? kUStretch - 131072 : kVStretch - 65536));
+    const int32_t entry = int16_t(uint16_t(index * uint32_t(line.times) + HighHalf(index, uint32_t(line.multiplier))));
+    const uint32_t clamped = uint32_t(entry < 255 ? entry : 255);
+    return entry < 0 ? -1 : int32_t(HighHalf(clamped, isU ? kUShrink : kVShrink));
+}
+
 // Fixed-point forms of the colour tables (host/FixedTerm.h), fitted once and checked against
 // every entry: the luma weights and chroma terms over 0..255, the YUV-to-RGB terms over the
 // magnitude 0..255 (those rows are odd, I[-c] = -I[c], so a term and the sign give every entry).
@@ -775,11 +794,16 @@ struct VectorTables {
     FloorTerm satFloor, lumaSatFloor, rotationFloor[4];
     bool narrow = false;
     bool floor = false;  // the 32-pixel loop takes the FloorTerms
+    // The chroma curve as a straight line below its clamp at 255 (a chroma gain), which makes
+    // |U| -> |U'| and |V| -> |V'| arithmetic in int16 lanes (ChromaLineOf) in place of lookups;
+    // taken only when it gives every entry of both rows.
+    FloorTerm chromaLine;
+    bool chromaLineFits = false;
     // The 32-pixel loop's constants in every int16 lane, read from memory as operands (built as
     // immediates they would cost three instructions at every use).
     enum Constant { kLuma0, kLuma1, kLuma2, kChroma0, kChroma1, kChroma2Multiplier, kChroma2Addend, kChroma3, kChroma4,
                     kChroma5, kInverse0, kInverse1, kInverse2, kInverse3, kOne, kByteMax, kLowSixBits, kRowBias, kRow1, kRow2, kRow3,
-                    kConstantCount };
+                    kStretchU, kStretchV, kLineTimes, kLineMultiplier, kShrinkU, kShrinkV, kConstantCount };
     alignas(32) int16_t constants[kConstantCount][16];
 
     explicit VectorTables(const Prepared& t)
@@ -795,6 +819,19 @@ struct VectorTables {
             v[m] = uint8_t(ChromaThroughCurve(m, t.curve[kCurveChroma], kVStretch));
         SpreadTableRows(u, 112, chromaURows, 7);
         SpreadTableRows(v, 158, chromaVRows, 10);
+        {
+            // The line through the curve's entries up to its first 255.
+            int32_t curve[256], count = 1;
+            for (int32_t i = 0; i < 256; ++i)
+                curve[i] = t.curve[kCurveChroma][i];
+            while (count < 256 && curve[count - 1] != 255)
+                ++count;
+            chromaLine = FindFloorTerm(curve, count);
+            chromaLineFits = chromaLine.fits && chromaLine.sign > 0;
+            for (int32_t m = 0; m <= 157 && chromaLineFits; ++m)
+                chromaLineFits = (m > 111 || ChromaLineOf(chromaLine, m, kUStretch) == u[m]) &&
+                                 ChromaLineOf(chromaLine, m, kVStretch) == v[m];
+        }
         for (int32_t i = 0; i < 256; ++i) {
             const int32_t yy = t.curve[kCurveLuma][i];
             lumaMix[i] = yy | int32_t(uint32_t(uint16_t(t.satMix[256 + yy])) << 16);
@@ -849,7 +886,10 @@ struct VectorTables {
                                                 kChromaForm[1], kT2Multiplier,  kT2Addend,      kChromaForm[3],
                                                 kChromaForm[4], kChromaForm[5], kInverseForm[0], kInverseForm[1],
                                                 kInverseForm[2], kInverseForm[3], 1,             255,             0x3F3F,
-                                                0x7070,          0x1010,          0x2020,        0x3030};
+                                                0x7070,          0x1010,          0x2020,        0x3030,
+                                                int16_t(kUStretch - 131072), int16_t(kVStretch - 65536),
+                                                int16_t(chromaLine.times), int16_t(uint16_t(chromaLine.multiplier)),
+                                                int16_t(kUShrink), int16_t(kVShrink)};
         for (int32_t c = 0; c < kConstantCount; ++c)
             for (int32_t j = 0; j < 16; ++j)
                 constants[c][j] = values[c];
@@ -1213,6 +1253,17 @@ struct ColourForms {
                                 Rounded(b, VectorTables::kChroma5));
     }
 
+    // ChromaLineOf for lanes of magnitudes m (|U| when isU, else |V|).
+    __m256i ChromaLine(__m256i m, bool isU) const
+    {
+        __m256i index = _mm256_mulhi_epu16(m, Constant(v, isU ? VectorTables::kStretchU : VectorTables::kStretchV));
+        index = _mm256_add_epi16(index, isU ? _mm256_add_epi16(m, m) : m);
+        const __m256i entry = _mm256_add_epi16(_mm256_mullo_epi16(index, Constant(v, VectorTables::kLineTimes)),
+                                               _mm256_mulhi_epu16(index, Constant(v, VectorTables::kLineMultiplier)));
+        return _mm256_mulhi_epu16(_mm256_min_epi16(entry, Constant(v, VectorTables::kByteMax)),
+                                  Constant(v, isU ? VectorTables::kShrinkU : VectorTables::kShrinkV));
+    }
+
     // The colour rebuilt from chroma magnitudes mu, mv (0..192) with the signs of su, sv: the
     // offsets of red and blue from the luma and that of green negated (I0[V], I3[U], -(I1[U] +
     // I2[V])).
@@ -1308,7 +1359,7 @@ int32_t AdjustRowNarrowAvx2(const Prepared&, const VectorTables& v, const Terms2
             Staged(bytes, halves);
             if (Luma)
                 _mm256_storeu_si256(reinterpret_cast<__m256i*>(luma + x), PixelOrder(bytes[kLumaBytes]));
-            if ((Steps & kStepRebuild) && (Steps & kStepChroma)) {
+            if ((Steps & kStepRebuild) && (Steps & kStepChroma) && !(Steps & kStepChromaLine)) {
                 // |U| and |V| through the curve.
                 bytes[kMu] = LookUpBytes<7>(
                     v, v.chromaURows, Narrow(_mm256_abs_epi16(halves[kU]), _mm256_abs_epi16(halves[kU + 1])));
@@ -1328,8 +1379,12 @@ int32_t AdjustRowNarrowAvx2(const Prepared&, const VectorTables& v, const Terms2
                 if (Steps & kStepChroma) {
                     // The sign of zero is plus.
                     const __m256i one = Constant(v, VectorTables::kOne);
-                    o = f.OffsetsOf(Widen(bytes[kMu], h), Widen(bytes[kMv], h), _mm256_or_si256(u, one),
-                                    _mm256_or_si256(vv, one));
+                    if (Steps & kStepChromaLine)
+                        o = f.OffsetsOf(f.ChromaLine(_mm256_abs_epi16(u), true), f.ChromaLine(_mm256_abs_epi16(vv), false),
+                                        _mm256_or_si256(u, one), _mm256_or_si256(vv, one));
+                    else
+                        o = f.OffsetsOf(Widen(bytes[kMu], h), Widen(bytes[kMv], h), _mm256_or_si256(u, one),
+                                        _mm256_or_si256(vv, one));
                 } else {
                     o = f.OffsetsOf(_mm256_abs_epi16(u), _mm256_abs_epi16(vv), u, vv);
                 }
@@ -1384,7 +1439,7 @@ template <int32_t Steps, bool Luma>
 RowKernelAvx2 RowKernelOf(bool narrow, bool floor)
 {
     if (!narrow)
-        return AdjustRowAvx2<Steps, Luma>;
+        return AdjustRowAvx2<Steps & ~kStepChromaLine, Luma>;
     if (!(Steps & (kStepRotate | kStepSaturate)))
         return AdjustRowNarrowAvx2<Steps, Luma, true>;
     return floor ? AdjustRowNarrowAvx2<Steps, Luma, true> : AdjustRowNarrowAvx2<Steps, Luma, false>;
@@ -1405,7 +1460,11 @@ RowKernelAvx2 PickRowKernelAvx2(int32_t steps, bool narrow, bool floor)
     case 11: return RowKernelOf<11, Luma>(narrow, floor);
     case 12: return RowKernelOf<12, Luma>(narrow, floor);
     case 13: return RowKernelOf<13, Luma>(narrow, floor);
-    default: return RowKernelOf<15, Luma>(narrow, floor);
+    case 15: return RowKernelOf<15, Luma>(narrow, floor);
+    case 3 | kStepChromaLine: return RowKernelOf<3 | kStepChromaLine, Luma>(narrow, floor);
+    case 7 | kStepChromaLine: return RowKernelOf<7 | kStepChromaLine, Luma>(narrow, floor);
+    case 11 | kStepChromaLine: return RowKernelOf<11 | kStepChromaLine, Luma>(narrow, floor);
+    default: return RowKernelOf<15 | kStepChromaLine, Luma>(narrow, floor);
     }
 }
 #endif
@@ -1426,8 +1485,8 @@ public:
             terms_ = new (termsStore_) Terms256(Fits(), *vector_);
             const bool narrow = vector_->narrow;
             const bool floor = vector_->floor;
-            avx2_ = luma ? PickRowKernelAvx2<true>(StepsOf(t), narrow, floor)
-                         : PickRowKernelAvx2<false>(StepsOf(t), narrow, floor);
+            const int32_t steps = StepsOf(t) | ((StepsOf(t) & kStepChroma) && vector_->chromaLineFits ? kStepChromaLine : 0);
+            avx2_ = luma ? PickRowKernelAvx2<true>(steps, narrow, floor) : PickRowKernelAvx2<false>(steps, narrow, floor);
             policy_.missShare = 10;
         }
 #endif

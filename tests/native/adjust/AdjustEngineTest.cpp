@@ -440,15 +440,21 @@ TEST(AdjustEngine, EveryCodeGivesThePlainLoopsBytes)
     const int32_t w = 203, h = 7;  // rows that end between groups of eight
     const VectorCode codes[] = {VectorCode::kSse2, VectorCode::kAvx2, VectorCode::kFastest};
     const size_t count = sizeof kStepSettings / sizeof kStepSettings[0];
-    for (size_t k = 0; k <= count + 1; ++k) {
+    for (size_t k = 0; k <= count + 3; ++k) {
         // Then: a stored saturation table that is no straight line (no arithmetic form of it),
-        // and one of steep straight lines whose two terms overflow int16 together.
+        // one of steep straight lines whose two terms overflow int16 together, a chroma curve
+        // one entry off its straight line (which the loops must not take as the line), and a
+        // steep chroma gain (four times, clamped at 255 from entry 64 on).
         AdjustParams p = Record(kStepSettings[k < count ? k : count - 1]);
         if (k == count)
             p.satMix[7] = int16_t(p.satMix[7] + 3), p.satMix[200] = -9;
         if (k == count + 1)
             for (int32_t i = 0; i < 256; ++i)
                 p.satMix[i] = p.satMix[256 + i] = int16_t(120 * i);
+        if (k == count + 2)
+            p.curveTables[kCurveChroma][100] = int16_t(p.curveTables[kCurveChroma][100] + 1);
+        if (k == count + 3)
+            p = Record([](AdjustParams& q) { q.chroma.gain = 400, q.hue = 300; });
         for (const bool photographic : {false, true})
             for (const bool analyse : {false, true}) {
                 const int16_t zebraType = int16_t(k % 2);
