@@ -1153,27 +1153,33 @@ int32_t AdjustRowAvx2(const Prepared& t, const VectorTables& v, const Terms256& 
 template <int32_t Rows>
 [[gnu::always_inline]] inline __m256i LookUpBytes(const VectorTables& v, const uint8_t* rows, __m256i index)
 {
-    // (index & 0x3F) ^ (j << 4), plus 0x70: below 0x80 exactly when bits 4-5 are j.
+    constexpr int32_t kGroups = (Rows + 3) / 4;
+    // (index & 0x3F) ^ (j << 4), plus 0x70: below 0x80 exactly when bits 4-5 are j. One pick at a
+    // time, each looked up in every group before the next, so that the picks are not held all at
+    // once (the i686 build has eight vector registers: the groups' results, one pick and a row).
     const __m256i low = _mm256_and_si256(index, Constant(v, VectorTables::kLowSixBits));
-    const __m256i bias = Constant(v, VectorTables::kRowBias);
-    const __m256i pick[4] = {
-        _mm256_add_epi8(low, bias), _mm256_add_epi8(_mm256_xor_si256(low, Constant(v, VectorTables::kRow1)), bias),
-        _mm256_add_epi8(_mm256_xor_si256(low, Constant(v, VectorTables::kRow2)), bias),
-        _mm256_add_epi8(_mm256_xor_si256(low, Constant(v, VectorTables::kRow3)), bias)};
-    auto group = [rows, &pick](int32_t first) {
-        __m256i r = _mm256_shuffle_epi8(_mm256_load_si256(reinterpret_cast<const __m256i*>(rows + 32 * first)), pick[0]);
-        for (int32_t j = 1; j < 4 && first + j < Rows; ++j)
-            r = _mm256_or_si256(
-                r, _mm256_shuffle_epi8(_mm256_load_si256(reinterpret_cast<const __m256i*>(rows + 32 * (first + j))), pick[j]));
-        return r;
-    };
+    __m256i group[kGroups];
+#pragma GCC unroll 4
+    for (int32_t j = 0; j < 4; ++j) {
+        const __m256i pick = _mm256_add_epi8(
+            j == 0 ? low : _mm256_xor_si256(low, Constant(v, VectorTables::kRow1 + j - 1)), Constant(v, VectorTables::kRowBias));
+#pragma GCC unroll 4
+        for (int32_t g = 0; g < kGroups; ++g) {
+            if (4 * g + j >= Rows)
+                continue;
+            const __m256i r =
+                _mm256_shuffle_epi8(_mm256_load_si256(reinterpret_cast<const __m256i*>(rows + 32 * (4 * g + j))), pick);
+            group[g] = j == 0 ? r : _mm256_or_si256(group[g], r);
+            asm("" : "+x"(group[g]));  // in this order, one OR at a time (not regrouped)
+        }
+    }
     if (Rows <= 4)
-        return group(0);
+        return group[0];
     const __m256i bit6 = _mm256_slli_epi16(index, 1);
-    const __m256i low8 = _mm256_blendv_epi8(group(0), group(4), bit6);
+    const __m256i low8 = _mm256_blendv_epi8(group[0], group[1], bit6);
     if (Rows <= 8)
         return low8;
-    const __m256i high8 = Rows > 12 ? _mm256_blendv_epi8(group(8), group(12), bit6) : group(8);
+    const __m256i high8 = Rows > 12 ? _mm256_blendv_epi8(group[2], group[3], bit6) : group[2];
     return _mm256_blendv_epi8(low8, high8, index);
 }
 
