@@ -739,12 +739,14 @@ bool ColourFormsHold()
                     return false;
             }
         }
+        // Over signed values too: the rounding multiplies meet no tie in this range, so that
+        // the forms of -c are minus those of c, as the rows are.
         const int16_t* const inverse[4] = {ct.i0, ct.i1, ct.i2, ct.i3};
-        for (int32_t m = 0; m < kInverseFormRange; ++m) {
-            const int32_t form[4] = {m + RoundingMultiply(m, kInverseForm[0]), -RoundingMultiply(m, kInverseForm[1]),
-                                     -RoundingMultiply(m, kInverseForm[2]), 2 * m + RoundingMultiply(m, kInverseForm[3])};
+        for (int32_t c = 1 - kInverseFormRange; c < kInverseFormRange; ++c) {
+            const int32_t form[4] = {c + RoundingMultiply(c, kInverseForm[0]), -RoundingMultiply(c, kInverseForm[1]),
+                                     -RoundingMultiply(c, kInverseForm[2]), 2 * c + RoundingMultiply(c, kInverseForm[3])};
             for (int32_t k = 0; k < 4; ++k)
-                if (inverse[k][m] != form[k] || inverse[k][-m] != -form[k])
+                if (inverse[k][c] != form[k] || inverse[k][-c] != -form[k])
                     return false;
         }
         return true;
@@ -1270,19 +1272,17 @@ struct ColourForms {
                                   Constant(v, isU ? VectorTables::kShrinkU : VectorTables::kShrinkV));
     }
 
-    // The colour rebuilt from chroma magnitudes mu, mv (0..192) with the signs of su, sv: the
-    // offsets of red and blue from the luma and that of green negated (I0[V], I3[U], -(I1[U] +
-    // I2[V])).
+    // The colour rebuilt from signed chroma values u, v (-192..192): the offsets of red and blue
+    // from the luma and that of green negated (I0[V], I3[U], -(I1[U] + I2[V])), the forms taking
+    // the sign themselves (ColourFormsHold: no rounding tie in this range).
     struct Offsets {
         __m256i r, gNegated, b;
     };
-    Offsets OffsetsOf(__m256i mu, __m256i mv, __m256i su, __m256i sv) const
+    Offsets OffsetsOf(__m256i u, __m256i vv) const
     {
-        const __m256i i0 = _mm256_add_epi16(mv, Rounded(mv, VectorTables::kInverse0));
-        const __m256i i3 = _mm256_add_epi16(_mm256_add_epi16(mu, mu), Rounded(mu, VectorTables::kInverse3));
-        const __m256i g = _mm256_add_epi16(_mm256_sign_epi16(Rounded(mu, VectorTables::kInverse1), su),
-                                           _mm256_sign_epi16(Rounded(mv, VectorTables::kInverse2), sv));
-        return {_mm256_sign_epi16(i0, sv), g, _mm256_sign_epi16(i3, su)};
+        return {_mm256_add_epi16(vv, Rounded(vv, VectorTables::kInverse0)),
+                _mm256_add_epi16(Rounded(u, VectorTables::kInverse1), Rounded(vv, VectorTables::kInverse2)),
+                _mm256_add_epi16(_mm256_add_epi16(u, u), Rounded(u, VectorTables::kInverse3))};
     }
 };
 using Offsets = ColourForms::Offsets;
@@ -1386,13 +1386,13 @@ int32_t AdjustRowNarrowAvx2(const Prepared&, const VectorTables& v, const Terms2
                     // The sign of zero is plus.
                     const __m256i one = Constant(v, VectorTables::kOne);
                     if (Steps & kStepChromaLine)
-                        o = f.OffsetsOf(f.ChromaLine(_mm256_abs_epi16(u), true), f.ChromaLine(_mm256_abs_epi16(vv), false),
-                                        _mm256_or_si256(u, one), _mm256_or_si256(vv, one));
+                        o = f.OffsetsOf(_mm256_sign_epi16(f.ChromaLine(_mm256_abs_epi16(u), true), _mm256_or_si256(u, one)),
+                                              _mm256_sign_epi16(f.ChromaLine(_mm256_abs_epi16(vv), false), _mm256_or_si256(vv, one)));
                     else
-                        o = f.OffsetsOf(Widen(bytes[kMu], h), Widen(bytes[kMv], h), _mm256_or_si256(u, one),
-                                        _mm256_or_si256(vv, one));
+                        o = f.OffsetsOf(_mm256_sign_epi16(Widen(bytes[kMu], h), _mm256_or_si256(u, one)),
+                                              _mm256_sign_epi16(Widen(bytes[kMv], h), _mm256_or_si256(vv, one)));
                 } else {
-                    o = f.OffsetsOf(_mm256_abs_epi16(u), _mm256_abs_epi16(vv), u, vv);
+                    o = f.OffsetsOf(u, vv);
                 }
             } else {
                 o = {_mm256_sub_epi16(Widen(bytes[kRed], h), yy), _mm256_sub_epi16(yy, Widen(bytes[kGreen], h)),
@@ -1410,7 +1410,7 @@ int32_t AdjustRowNarrowAvx2(const Prepared&, const VectorTables& v, const Terms2
                 // U' = Cs8[U] - Sn16[V], V' = Sn8[U] + Cs16[V].
                 const __m256i ur = _mm256_sub_epi16(product(0, mu, u), product(2, mv, vv));
                 const __m256i vr = _mm256_add_epi16(product(1, mu, u), product(3, mv, vv));
-                o = f.OffsetsOf(_mm256_abs_epi16(ur), _mm256_abs_epi16(vr), ur, vr);
+                o = f.OffsetsOf(ur, vr);
                 r = _mm256_add_epi16(yy, o.r), g = _mm256_sub_epi16(yy, o.gNegated), b = _mm256_add_epi16(yy, o.b);
             }
             if (Steps & kStepSaturate) {
