@@ -755,14 +755,20 @@ bool ColourFormsHold()
 }
 
 // A byte table of up to 256 entries as the rows the vector loops look bytes up in with byte
-// shuffles: row k holds entries 16k..16k+15 in both 16-byte halves (entries past `count` zero).
+// shuffles (LookUpBytes), both 16-byte halves alike: in each group of four rows, row k holds
+// entries 16k..16k+15 less those of row k + 1 (bytes, modulo 256), the group's last row the
+// entries themselves, so that the rows from k to the group's last add up to row k's entries.
+// Entries past `count` are zero.
 void SpreadTableRows(const uint8_t* table, int32_t count, uint8_t* rows, int32_t rowCount)
 {
-    for (int32_t k = 0; k < rowCount; ++k)
+    auto entry = [table, count](int32_t at) { return at < count ? int32_t(table[at]) : 0; };
+    for (int32_t k = 0; k < rowCount; ++k) {
+        const bool last = k % 4 == 3 || k + 1 == rowCount;
         for (int32_t j = 0; j < 16; ++j) {
             const int32_t at = 16 * k + j;
-            rows[k * 32 + j] = rows[k * 32 + 16 + j] = at < count ? table[at] : 0;
+            rows[k * 32 + j] = rows[k * 32 + 16 + j] = uint8_t(entry(at) - (last ? 0 : entry(at + 16)));
         }
+    }
 }
 
 // What the vector loops read besides Prepared, made for one call.
@@ -804,7 +810,7 @@ struct VectorTables {
     // The 32-pixel loop's constants in every int16 lane, read from memory as operands (built as
     // immediates they would cost three instructions at every use).
     enum Constant { kLuma0, kLuma1, kLuma2, kChroma0, kChroma1, kChroma2Multiplier, kChroma2Addend, kChroma3, kChroma4,
-                    kChroma5, kInverse0, kInverse1, kInverse2, kInverse3, kOne, kByteMax, kLowSixBits, kRowBias, kRow1, kRow2, kRow3,
+                    kChroma5, kInverse0, kInverse1, kInverse2, kInverse3, kOne, kByteMax, kLowSixBits, kPick0, kPick1, kPick2, kPick3,
                     kStretchU, kStretchV, kLineTimes, kLineMultiplier, kShrinkU, kShrinkV, kConstantCount };
     alignas(32) int16_t constants[kConstantCount][16];
 
@@ -888,7 +894,7 @@ struct VectorTables {
                                                 kChromaForm[1], kT2Multiplier,  kT2Addend,      kChromaForm[3],
                                                 kChromaForm[4], kChromaForm[5], kInverseForm[0], kInverseForm[1],
                                                 kInverseForm[2], kInverseForm[3], 1,             255,             0x3F3F,
-                                                0x7070,          0x1010,          0x2020,        0x3030,
+                                                0x7070,          0x6060,          0x5050,        0x4040,
                                                 int16_t(kUStretch - 131072), int16_t(kVStretch - 65536),
                                                 int16_t(chromaLine.times), int16_t(uint16_t(chromaLine.multiplier)),
                                                 int16_t(kUShrink), int16_t(kVShrink)};
@@ -1147,32 +1153,33 @@ int32_t AdjustRowAvx2(const Prepared& t, const VectorTables& v, const Terms256& 
     return _mm256_load_si256(reinterpret_cast<const __m256i*>(v.constants[c]));
 }
 
-// Bytes through a table of `Rows` shuffle rows (SpreadTableRows). The rows of each group of four
-// are looked up with indices whose top bit is set unless bits 4-5 name that row (a shuffle gives
-// zero for such an index and reads only its low four bits otherwise), their results ORed; the
-// groups are then chosen by bits 6 and 7 with byte blends (a blend takes the top bit of each mask
-// byte; bit 6 is brought there by a shift of 1). The ORs run on more ports than blends do.
+// Bytes through a table of `Rows` shuffle rows (SpreadTableRows). Row j of each group of four is
+// looked up with (index & 0x3F) + 0x70 - 16 j, whose top bit is clear exactly when bits 4-5 of
+// the index are at most j (a shuffle gives zero for an index with its top bit set and reads only
+// its low four bits otherwise), so that the sum of the group's results is the entry of the row
+// that bits 4-5 name; the groups are then chosen by bits 6 and 7 with byte blends (a blend takes
+// the top bit of each mask byte; bit 6 is brought there by a shift of 1). The additions run on
+// more ports than blends do.
 template <int32_t Rows>
 [[gnu::always_inline]] inline __m256i LookUpBytes(const VectorTables& v, const uint8_t* rows, __m256i index)
 {
     constexpr int32_t kGroups = (Rows + 3) / 4;
-    // (index & 0x3F) ^ (j << 4), plus 0x70: below 0x80 exactly when bits 4-5 are j. One pick at a
-    // time, each looked up in every group before the next, so that the picks are not held all at
-    // once (the i686 build has eight vector registers: the groups' results, one pick and a row).
+    // One pick at a time, looked up in every group before the next, so that the picks are not held
+    // all at once (the i686 build has eight vector registers: the groups' results, one pick and a
+    // row).
     const __m256i low = _mm256_and_si256(index, Constant(v, VectorTables::kLowSixBits));
     __m256i group[kGroups];
 #pragma GCC unroll 4
     for (int32_t j = 0; j < 4; ++j) {
-        const __m256i pick = _mm256_add_epi8(
-            j == 0 ? low : _mm256_xor_si256(low, Constant(v, VectorTables::kRow1 + j - 1)), Constant(v, VectorTables::kRowBias));
+        const __m256i pick = _mm256_add_epi8(low, Constant(v, VectorTables::kPick0 + j));
 #pragma GCC unroll 4
         for (int32_t g = 0; g < kGroups; ++g) {
             if (4 * g + j >= Rows)
                 continue;
             const __m256i r =
                 _mm256_shuffle_epi8(_mm256_load_si256(reinterpret_cast<const __m256i*>(rows + 32 * (4 * g + j))), pick);
-            group[g] = j == 0 ? r : _mm256_or_si256(group[g], r);
-            asm("" : "+x"(group[g]));  // in this order, one OR at a time (not regrouped)
+            group[g] = j == 0 ? r : _mm256_add_epi8(group[g], r);
+            asm("" : "+x"(group[g]));  // in this order, one addition at a time (not regrouped)
         }
     }
     if (Rows <= 4)
@@ -1239,10 +1246,23 @@ struct ColourForms {
     const VectorTables& v;
 
     __m256i Rounded(__m256i x, int32_t c) const { return _mm256_mulhrs_epi16(x, Constant(v, c)); }
+    // 255 in every int16 lane. The i686 build, whose loads of operands are what limit the loop,
+    // makes it from all ones at every use (the asm is not merged with another, so the value is
+    // not held and spilled); the x86-64 build, limited by its arithmetic, reads it.
+    __m256i ByteMax() const
+    {
+#if defined(__x86_64__)
+        return Constant(v, VectorTables::kByteMax);
+#else
+        __m256i ones;
+        asm volatile("vpcmpeqd %0, %0, %0" : "=x"(ones));
+        return _mm256_srli_epi16(ones, 8);
+#endif
+    }
     // Int16 lanes clamped to 0..255, as Narrow and Widen would.
     __m256i Clamped(__m256i x) const
     {
-        return _mm256_max_epi16(_mm256_min_epi16(x, Constant(v, VectorTables::kByteMax)), _mm256_setzero_si256());
+        return _mm256_max_epi16(_mm256_min_epi16(x, ByteMax()), _mm256_setzero_si256());
     }
     __m256i Luma(__m256i r, __m256i g, __m256i b) const
     {
@@ -1268,7 +1288,7 @@ struct ColourForms {
         index = _mm256_add_epi16(index, isU ? _mm256_add_epi16(m, m) : m);
         const __m256i entry = _mm256_add_epi16(_mm256_mullo_epi16(index, Constant(v, VectorTables::kLineTimes)),
                                                _mm256_mulhi_epu16(index, Constant(v, VectorTables::kLineMultiplier)));
-        return _mm256_mulhi_epu16(_mm256_min_epi16(entry, Constant(v, VectorTables::kByteMax)),
+        return _mm256_mulhi_epu16(_mm256_min_epi16(entry, ByteMax()),
                                   Constant(v, isU ? VectorTables::kShrinkU : VectorTables::kShrinkV));
     }
 
