@@ -1403,14 +1403,16 @@ int32_t AdjustRowNarrowAvx2(const Prepared&, const VectorTables& v, const Terms2
             if (Steps & kStepRebuild) {
                 const __m256i u = halves[kU + h], vv = halves[kV + h];
                 if (Steps & kStepChroma) {
-                    // The sign of zero is plus.
-                    const __m256i one = Constant(v, VectorTables::kOne);
-                    if (Steps & kStepChromaLine)
-                        o = f.OffsetsOf(_mm256_sign_epi16(f.ChromaLine(_mm256_abs_epi16(u), true), _mm256_or_si256(u, one)),
-                                              _mm256_sign_epi16(f.ChromaLine(_mm256_abs_epi16(vv), false), _mm256_or_si256(vv, one)));
-                    else
+                    // The sign of zero is plus (a curve with a pedestal takes 0 elsewhere); the line
+                    // starts at 0, which a sign of zero keeps.
+                    if (Steps & kStepChromaLine) {
+                        o = f.OffsetsOf(_mm256_sign_epi16(f.ChromaLine(_mm256_abs_epi16(u), true), u),
+                                        _mm256_sign_epi16(f.ChromaLine(_mm256_abs_epi16(vv), false), vv));
+                    } else {
+                        const __m256i one = Constant(v, VectorTables::kOne);
                         o = f.OffsetsOf(_mm256_sign_epi16(Widen(bytes[kMu], h), _mm256_or_si256(u, one)),
-                                              _mm256_sign_epi16(Widen(bytes[kMv], h), _mm256_or_si256(vv, one)));
+                                        _mm256_sign_epi16(Widen(bytes[kMv], h), _mm256_or_si256(vv, one)));
+                    }
                 } else {
                     o = f.OffsetsOf(u, vv);
                 }
