@@ -658,7 +658,8 @@ inline uint32_t HighHalf(uint32_t a, uint32_t b) { return (a * b) >> 16; }
 int32_t ChromaLineOf(const FloorTerm& line, int32_t m, int32_t stretch)
 {
     const bool isU = stretch == kUStretch;
-    const uint32_t index = uint32_t(isU ? 2 * m : m) + HighHalf(uint32_t(m), uint32_t(isU ? kUStretch - 131072 : kVStretch - 65536));
+    const uint32_t fraction = uint32_t(isU ? kUStretch - 131072 : kVStretch - 65536);
+    const uint32_t index = uint32_t(isU ? 2 * m : m) + HighHalf(uint32_t(m), fraction);
     const int32_t entry = int16_t(uint16_t(index * uint32_t(line.times) + HighHalf(index, uint32_t(line.multiplier))));
     const uint32_t clamped = uint32_t(entry < 255 ? entry : 255);
     return entry < 0 ? -1 : int32_t(HighHalf(clamped, isU ? kUShrink : kVShrink));
@@ -1513,7 +1514,8 @@ public:
             terms_ = new (termsStore_) Terms256(Fits(), *vector_);
             const bool narrow = vector_->narrow;
             const bool floor = vector_->floor;
-            const int32_t steps = StepsOf(t) | ((StepsOf(t) & kStepChroma) && vector_->chromaLineFits ? kStepChromaLine : 0);
+            const int32_t chroma = StepsOf(t) & kStepChroma;
+            const int32_t steps = StepsOf(t) | (chroma != 0 && vector_->chromaLineFits ? kStepChromaLine : 0);
             avx2_ = luma ? PickRowKernelAvx2<true>(steps, narrow, floor) : PickRowKernelAvx2<false>(steps, narrow, floor);
             policy_.missShare = 10;
         }
