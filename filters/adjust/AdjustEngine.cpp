@@ -1365,13 +1365,11 @@ int32_t AdjustRowNarrowAvx2(const Prepared&, const VectorTables& v, const Terms2
             const ChannelBytes c = SplitChannels(s + x);
             bytes[kRed] = c.r, bytes[kGreen] = c.g, bytes[kBlue] = c.b, bytes[kAlpha] = c.a;
         }
-        Staged(bytes, halves);
         bytes[kRed] = LookUpBytes<16>(v, v.redRows, bytes[kRed]);
         Staged(bytes, halves);
         bytes[kGreen] = LookUpBytes<16>(v, v.greenRows, bytes[kGreen]);
         Staged(bytes, halves);
         bytes[kBlue] = LookUpBytes<16>(v, v.blueRows, bytes[kBlue]);
-        Staged(bytes, halves);
         {
             __m256i sum[2];
 #pragma GCC unroll 2
