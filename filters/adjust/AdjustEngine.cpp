@@ -654,12 +654,13 @@ FloorTerm FindFloorTerm(const int32_t* given, int32_t count)
 // every entry 0..255). Every step is exact in 16 bits for the magnitudes it gets; VectorTables
 // compares the results with the rows.
 constexpr uint32_t kUShrink = 28784, kVShrink = 40606;  // floor(2^32 / kUStretch), floor(2^32 / kVStretch)
+// The stretches less their whole parts (2 for U, 1 for V), the index's high-half products.
+constexpr uint32_t kUStretchFraction = kUStretch - 131072, kVStretchFraction = kVStretch - 65536;
 inline uint32_t HighHalf(uint32_t a, uint32_t b) { return (a * b) >> 16; }
 int32_t ChromaLineOf(const FloorTerm& line, int32_t m, int32_t stretch)
 {
     const bool isU = stretch == kUStretch;
-    const uint32_t fraction = uint32_t(isU ? kUStretch - 131072 : kVStretch - 65536);
-    const uint32_t index = uint32_t(isU ? 2 * m : m) + HighHalf(uint32_t(m), fraction);
+    const uint32_t index = uint32_t(isU ? 2 * m : m) + HighHalf(uint32_t(m), isU ? kUStretchFraction : kVStretchFraction);
     const int32_t entry = int16_t(uint16_t(index * uint32_t(line.times) + HighHalf(index, uint32_t(line.multiplier))));
     const uint32_t clamped = uint32_t(entry < 255 ? entry : 255);
     return entry < 0 ? -1 : int32_t(HighHalf(clamped, isU ? kUShrink : kVShrink));
@@ -896,7 +897,7 @@ struct VectorTables {
                                                 kChromaForm[4], kChromaForm[5], kInverseForm[0], kInverseForm[1],
                                                 kInverseForm[2], kInverseForm[3], 1,             255,             0x3F3F,
                                                 0x7070,          0x6060,          0x5050,        0x4040,
-                                                int16_t(kUStretch - 131072), int16_t(kVStretch - 65536),
+                                                int16_t(kUStretchFraction), int16_t(kVStretchFraction),
                                                 int16_t(chromaLine.times), int16_t(uint16_t(chromaLine.multiplier)),
                                                 int16_t(kUShrink), int16_t(kVShrink)};
         for (int32_t c = 0; c < kConstantCount; ++c)
