@@ -1322,86 +1322,74 @@ template <typename Bytes, typename Halves>
 #endif
 }
 
-// AdjustPixelFast for 32 pixels at a time in int16 lanes, from x = 0 while 32 are left; returns
-// where it stopped. The record's curves are byte lookups in registers, the colour tables 16-bit
-// arithmetic, the record's straight rows too (used only when VectorTables::narrow). Nothing is
-// carried from one group to the next (repeated colours are the colour cache's part). Each group
-// goes in passes that hand their values on through memory, each pass holding few at once (the
-// i686 build has eight vector registers): the channel curves of the 32 bytes; the luma and
-// chroma sums of each int16 half, then their curves; the rest of each half; the bytes joined.
-template <int32_t Steps, bool Luma, bool Floor>
-int32_t AdjustRowNarrowAvx2(const Prepared&, const VectorTables& v, const Terms256& terms, const uint32_t* s,
-                            uint32_t* d, int32_t n, uint8_t* luma)
+// AdjustPixelFast for G groups of 32 pixels at s in int16 lanes, into d (and their luma). The
+// record's curves are byte lookups in registers, the colour tables 16-bit arithmetic, the record's
+// straight rows too (used only when VectorTables::narrow). Each group goes in passes that hand
+// their values on through memory, each pass holding few at once (the i686 build has eight vector
+// registers): the channel curves of the 32 bytes; the luma and chroma sums of each int16 half,
+// then their curves; the rest of each half; the bytes joined. Each pass is taken by every group
+// before the next pass, so that the groups' chains of dependent steps, which are what limits a
+// group alone, overlap.
+template <int32_t Steps, bool Luma, bool Floor, int32_t G>
+[[gnu::always_inline]] inline void AdjustGroupsNarrow(const VectorTables& v, const Terms16& k, const uint32_t* s,
+                                                     uint32_t* d, uint8_t* luma)
 {
-    const Terms16& k = terms.narrow;
     const ColourForms f{v};
-    if (n < 32)
-        return 0;
     // The staged values: bytes of the 32 pixels, and int16 halves (U, V and the results, two each).
     enum { kRed, kGreen, kBlue, kAlpha, kLumaBytes, kMu, kMv, kByteCount };
     enum { kU = 0, kV = 2, kOutRed = 4, kOutGreen = 6, kOutBlue = 8, kHalfCount = 10 };
-    alignas(32) __m256i bytes[kByteCount], halves[kHalfCount];
-    // A group equal to the one before it (bars, flat areas) takes that group's results, compared
-    // in memory (nothing held across groups); not where the rows overlap, as in place, where the
-    // group before has been overwritten.
-    const bool repeats = d + n <= s || s + n <= d;
-    int32_t x = 0;
-    for (; x + 32 <= n; x += 32) {
-        if (repeats && x >= 32) {
-            __m256i same = _mm256_set1_epi32(-1);
-            for (int32_t j = 0; j < 4; ++j)
-                same = _mm256_and_si256(
-                    same, _mm256_cmpeq_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x + 8 * j)),
-                                             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x - 32 + 8 * j))));
-            if (_mm256_movemask_epi8(same) == -1) {
-                for (int32_t j = 0; j < 4; ++j)
-                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x + 8 * j),
-                                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + x - 32 + 8 * j)));
-                if (Luma)
-                    std::memcpy(luma + x, luma + x - 32, 32);
-                continue;
-            }
-        }
-        {
-            const ChannelBytes c = SplitChannels(s + x);
-            bytes[kRed] = c.r, bytes[kGreen] = c.g, bytes[kBlue] = c.b, bytes[kAlpha] = c.a;
-        }
-        bytes[kRed] = LookUpBytes<16>(v, v.redRows, bytes[kRed]);
-        Staged(bytes, halves);
-        bytes[kGreen] = LookUpBytes<16>(v, v.greenRows, bytes[kGreen]);
-        Staged(bytes, halves);
-        bytes[kBlue] = LookUpBytes<16>(v, v.blueRows, bytes[kBlue]);
-        {
-            __m256i sum[2];
+    alignas(32) __m256i bytes[G][kByteCount], halves[G][kHalfCount];
 #pragma GCC unroll 2
-            for (int32_t h = 0; h < 2; ++h) {
-                const __m256i r = Widen(bytes[kRed], h), g = Widen(bytes[kGreen], h), b = Widen(bytes[kBlue], h);
-                sum[h] = f.Luma(r, g, b);
-                if (Steps & kStepRebuild)
-                    halves[kU + h] = f.U(r, g, b), halves[kV + h] = f.V(r, g, b);
-            }
-            Staged(bytes, halves);
-            bytes[kLumaBytes] = LookUpBytes<16>(v, v.lumaRows, Narrow(sum[0], sum[1]));
-            Staged(bytes, halves);
-            if (Luma)
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(luma + x), PixelOrder(bytes[kLumaBytes]));
-            if ((Steps & kStepRebuild) && (Steps & kStepChroma) && !(Steps & kStepChromaLine)) {
-                // |U| and |V| through the curve.
-                bytes[kMu] = LookUpBytes<7>(
-                    v, v.chromaURows, Narrow(_mm256_abs_epi16(halves[kU]), _mm256_abs_epi16(halves[kU + 1])));
+    for (int32_t e = 0; e < G; ++e) {
+        const ChannelBytes c = SplitChannels(s + 32 * e);
+        bytes[e][kRed] = c.r, bytes[e][kGreen] = c.g, bytes[e][kBlue] = c.b, bytes[e][kAlpha] = c.a;
+    }
+    const uint8_t* const channelRows[3] = {v.redRows, v.greenRows, v.blueRows};
+#pragma GCC unroll 3
+    for (int32_t channel = kRed; channel <= kBlue; ++channel)
+#pragma GCC unroll 2
+        for (int32_t e = 0; e < G; ++e) {
+            bytes[e][channel] = LookUpBytes<16>(v, channelRows[channel], bytes[e][channel]);
+            if (channel != kBlue)
                 Staged(bytes, halves);
-                bytes[kMv] = LookUpBytes<10>(
-                    v, v.chromaVRows, Narrow(_mm256_abs_epi16(halves[kV]), _mm256_abs_epi16(halves[kV + 1])));
-            }
         }
-        Staged(bytes, halves);
+#pragma GCC unroll 2
+    for (int32_t e = 0; e < G; ++e) {
+        __m256i sum[2];
 #pragma GCC unroll 2
         for (int32_t h = 0; h < 2; ++h) {
-            const __m256i yy = Widen(bytes[kLumaBytes], h);
+            const __m256i r = Widen(bytes[e][kRed], h), g = Widen(bytes[e][kGreen], h), b = Widen(bytes[e][kBlue], h);
+            sum[h] = f.Luma(r, g, b);
+            if (Steps & kStepRebuild)
+                halves[e][kU + h] = f.U(r, g, b), halves[e][kV + h] = f.V(r, g, b);
+        }
+        Staged(bytes, halves);
+        bytes[e][kLumaBytes] = LookUpBytes<16>(v, v.lumaRows, Narrow(sum[0], sum[1]));
+        Staged(bytes, halves);
+        if (Luma)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(luma + 32 * e), PixelOrder(bytes[e][kLumaBytes]));
+    }
+    if ((Steps & kStepRebuild) && (Steps & kStepChroma) && !(Steps & kStepChromaLine)) {
+#pragma GCC unroll 2
+        for (int32_t e = 0; e < G; ++e) {
+            // |U| and |V| through the curve.
+            bytes[e][kMu] = LookUpBytes<7>(
+                v, v.chromaURows, Narrow(_mm256_abs_epi16(halves[e][kU]), _mm256_abs_epi16(halves[e][kU + 1])));
+            Staged(bytes, halves);
+            bytes[e][kMv] = LookUpBytes<10>(
+                v, v.chromaVRows, Narrow(_mm256_abs_epi16(halves[e][kV]), _mm256_abs_epi16(halves[e][kV + 1])));
+            Staged(bytes, halves);
+        }
+    }
+#pragma GCC unroll 2
+    for (int32_t h = 0; h < 2; ++h)
+#pragma GCC unroll 2
+        for (int32_t e = 0; e < G; ++e) {
+            const __m256i yy = Widen(bytes[e][kLumaBytes], h);
             // The colour as offsets from the luma, green's negated.
             Offsets o;
             if (Steps & kStepRebuild) {
-                const __m256i u = halves[kU + h], vv = halves[kV + h];
+                const __m256i u = halves[e][kU + h], vv = halves[e][kV + h];
                 if (Steps & kStepChroma) {
                     // The sign of zero is plus (a curve with a pedestal takes 0 elsewhere); the line
                     // starts at 0, which a sign of zero keeps.
@@ -1410,15 +1398,15 @@ int32_t AdjustRowNarrowAvx2(const Prepared&, const VectorTables& v, const Terms2
                                         _mm256_sign_epi16(f.ChromaLine(_mm256_abs_epi16(vv), false), vv));
                     } else {
                         const __m256i one = Constant(v, VectorTables::kOne);
-                        o = f.OffsetsOf(_mm256_sign_epi16(Widen(bytes[kMu], h), _mm256_or_si256(u, one)),
-                                        _mm256_sign_epi16(Widen(bytes[kMv], h), _mm256_or_si256(vv, one)));
+                        o = f.OffsetsOf(_mm256_sign_epi16(Widen(bytes[e][kMu], h), _mm256_or_si256(u, one)),
+                                        _mm256_sign_epi16(Widen(bytes[e][kMv], h), _mm256_or_si256(vv, one)));
                     }
                 } else {
                     o = f.OffsetsOf(u, vv);
                 }
             } else {
-                o = {_mm256_sub_epi16(Widen(bytes[kRed], h), yy), _mm256_sub_epi16(yy, Widen(bytes[kGreen], h)),
-                     _mm256_sub_epi16(Widen(bytes[kBlue], h), yy)};
+                o = {_mm256_sub_epi16(Widen(bytes[e][kRed], h), yy), _mm256_sub_epi16(yy, Widen(bytes[e][kGreen], h)),
+                     _mm256_sub_epi16(Widen(bytes[e][kBlue], h), yy)};
             }
             __m256i r = _mm256_add_epi16(yy, o.r), g = _mm256_sub_epi16(yy, o.gNegated), b = _mm256_add_epi16(yy, o.b);
             if (Steps & kStepRotate) {
@@ -1443,12 +1431,66 @@ int32_t AdjustRowNarrowAvx2(const Prepared&, const VectorTables& v, const Terms2
                 g = _mm256_adds_epi16(m, k.Sat<Floor>(f.Clamped(g)));
                 b = _mm256_adds_epi16(m, k.Sat<Floor>(f.Clamped(b)));
             }
-            halves[kOutRed + h] = r, halves[kOutGreen + h] = g, halves[kOutBlue + h] = b;
+            halves[e][kOutRed + h] = r, halves[e][kOutGreen + h] = g, halves[e][kOutBlue + h] = b;
+            Staged(bytes, halves);
         }
-        Staged(bytes, halves);
-        JoinChannels({Narrow(halves[kOutBlue], halves[kOutBlue + 1]), Narrow(halves[kOutGreen], halves[kOutGreen + 1]),
-                      Narrow(halves[kOutRed], halves[kOutRed + 1]), bytes[kAlpha]},
-                     d + x);
+#pragma GCC unroll 2
+    for (int32_t e = 0; e < G; ++e)
+        JoinChannels({Narrow(halves[e][kOutBlue], halves[e][kOutBlue + 1]),
+                      Narrow(halves[e][kOutGreen], halves[e][kOutGreen + 1]),
+                      Narrow(halves[e][kOutRed], halves[e][kOutRed + 1]), bytes[e][kAlpha]},
+                     d + 32 * e);
+}
+
+// The groups AdjustRowNarrowAvx2 takes at once: two in the i686 build, whose group alone waits on
+// its loads through the stack (about an eighth faster), one in the x86-64 build, which is limited
+// by its arithmetic (two gain it 3 % there, for three times the compile time under the
+// sanitizers).
+#if defined(__x86_64__)
+constexpr int32_t kGroupsAtOnce = 1;
+#else
+constexpr int32_t kGroupsAtOnce = 2;
+#endif
+
+// AdjustGroupsNarrow over a row, from x = 0 while 32 pixels are left, kGroupsAtOnce groups at a
+// time where as many are left; returns where it stopped. Nothing is carried from one group to the
+// next (repeated colours are the colour cache's part).
+template <int32_t Steps, bool Luma, bool Floor>
+int32_t AdjustRowNarrowAvx2(const Prepared&, const VectorTables& v, const Terms256& terms, const uint32_t* s,
+                            uint32_t* d, int32_t n, uint8_t* luma)
+{
+    const Terms16& k = terms.narrow;
+    // A group equal to the one before it (bars, flat areas) takes that group's results, compared
+    // in memory (nothing held across groups); not where the rows overlap, as in place, where the
+    // group before has been overwritten.
+    const bool repeats = d + n <= s || s + n <= d;
+    int32_t x = 0;
+    while (x + 32 <= n) {
+        if (repeats && x >= 32) {
+            __m256i same = _mm256_set1_epi32(-1);
+            for (int32_t j = 0; j < 4; ++j)
+                same = _mm256_and_si256(
+                    same, _mm256_cmpeq_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x + 8 * j)),
+                                             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x - 32 + 8 * j))));
+            if (_mm256_movemask_epi8(same) == -1) {
+                for (int32_t j = 0; j < 4; ++j)
+                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x + 8 * j),
+                                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + x - 32 + 8 * j)));
+                if (Luma)
+                    std::memcpy(luma + x, luma + x - 32, 32);
+                x += 32;
+                continue;
+            }
+        }
+        if constexpr (kGroupsAtOnce == 2) {
+            if (x + 64 <= n) {
+                AdjustGroupsNarrow<Steps, Luma, Floor, 2>(v, k, s + x, d + x, Luma ? luma + x : nullptr);
+                x += 64;
+                continue;
+            }
+        }
+        AdjustGroupsNarrow<Steps, Luma, Floor, 1>(v, k, s + x, d + x, Luma ? luma + x : nullptr);
+        x += 32;
     }
     return x;
 }
