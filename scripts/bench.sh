@@ -59,18 +59,54 @@ done < <("$twparams" --plugins)
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else printf "-" }'; }
 # Best real time in seconds of ffmpeg over the raw clip with the graph ("" = null graph).
-ffmpeg_best() {
-  local raw=$1 size=$2 graph=$3 best="" t
+# One ffmpeg run of a graph over the frames file: its seconds, or "fail".
+ffmpeg_once() {
+  local raw=$1 size=$2 graph=$3 t
   local filter=(-vf null)
   if [[ $graph == \[* ]]; then filter=(-filter_complex "$graph"); elif [ -n "$graph" ]; then filter=(-vf "$graph"); fi
-  for ((r = 0; r < runs; ++r)); do
-    t=$(ffmpeg -hide_banner -nostdin -benchmark -threads 1 -filter_threads 1 -filter_complex_threads 1 \
-          -f rawvideo -pix_fmt bgra -s "$size" -i "$raw" "${filter[@]}" -f null - 2>&1 |
-        sed -n 's/.*bench: .*rtime=\([0-9.]*\)s.*/\1/p' | tail -1)
-    [ -n "$t" ] || { echo "fail"; return; }
-    if [ -z "$best" ] || awk -v a="$t" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$t; fi
-  done
+  t=$(ffmpeg -hide_banner -nostdin -benchmark -threads 1 -filter_threads 1 -filter_complex_threads 1 \
+        -f rawvideo -pix_fmt bgra -s "$size" -i "$raw" "${filter[@]}" -f null - 2>&1 |
+      sed -n 's/.*bench: .*rtime=\([0-9.]*\)s.*/\1/p' | tail -1)
+  echo "${t:-fail}"
+}
+# The lesser of two times ("" is none yet; a failure stays one).
+lesser() {
+  if [ "$1" = fail ] || [ "$2" = fail ]; then echo fail
+  elif [ -z "$1" ]; then echo "$2"
+  else awk -v a="$1" -v b="$2" 'BEGIN { print (b < a) ? b : a }'; fi
+}
+ffmpeg_best() {
+  local best="" r
+  for ((r = 0; r < runs; ++r)); do best=$(lesser "$best" "$(ffmpeg_once "$@")"); done
   echo "$best"
+}
+# One timing of the current row in one build of ours: "ours-ms copy-ms ..." as the timing
+# program prints it, or what stands in its place (not-built, native-only, failed).
+ours_once() {
+  if [ "$1" = native ]; then
+    "$peer" time "$name" "$record" "$size" "$n" "$sourceArg" || echo failed
+  elif [ "$key" = - ]; then
+    echo native-only
+  elif [ -n "${files[$key]:-}" ]; then
+    (cd "$bin" && wine StandinHost.exe time --plugin "${files[$key]}.prm" --params "$(winepath -w "$record")" \
+       --size "$size" --repeat "$n" --in "$inList" </dev/null | tr -d '\r') || echo failed
+  else
+    echo not-built
+  fi
+}
+# Of two timings of ours the faster; one that is not a time (a failure, an xFilter error) is
+# kept as the first it met, so that it shows.
+better_out() {
+  local a b xa xb
+  [ -n "$1" ] || { echo "$2"; return; }
+  read -r a _ _ xa <<<"${1%%$'\n'*}"
+  read -r b _ _ xb <<<"${2%%$'\n'*}"
+  if [[ $a =~ ^[0-9.]+$ && ${xa:-0} = 0 && $b =~ ^[0-9.]+$ && ${xb:-0} = 0 ]] &&
+     awk -v a="$a" -v b="$b" 'BEGIN { exit !(b < a) }'; then
+    echo "$2"
+  else
+    echo "$1"
+  fi
 }
 
 IFS=, read -r -a sizeList <<<"$sizes"
@@ -102,18 +138,12 @@ for source in "${sourceList[@]}"; do
   null=$(ffmpeg_best "$raw" "$size" "")
   echo
   echo "$size on $about"
-  echo "single-threaded, median ms per frame over $n renders (i686: inside xFilter less the stand-in"
-  echo "host's own FetchFrameCallback and pixel world services); peer: ffmpeg, best of $runs runs over $frames"
-  echo "frames, less its null graph ($(awk -v t="$null" -v f="$frames" 'BEGIN { printf "%.2f", t * 1000 / f }') ms/frame)"
+  echo "single-threaded; ours: median ms per frame over $n renders (i686: inside xFilter less the stand-in"
+  echo "host's own FetchFrameCallback and pixel world services); peer: ffmpeg, mean over $frames frames less"
+  echo "its null graph ($(awk -v t="$null" -v f="$frames" 'BEGIN { printf "%.2f", t * 1000 / f }') ms/frame); each the best of $runs runs, taken in turn"
   printf '%-20s %-6s %8s %8s %9s %11s %-28s %8s %9s\n' engine build "ours ms" "copy ms" ours/copy target peer "peer ms" ours/peer
   measured=0 passed=0
   while IFS=$'\t' read -r name key target peerName graph fields; do
-    peerT=$(ffmpeg_best "$raw" "$size" "$graph")
-    if [ "$peerT" = fail ] || [ "$null" = fail ]; then
-      peerMs=fail
-    else
-      peerMs=$(awk -v t="$peerT" -v z="$null" -v f="$frames" 'BEGIN { printf "%.3f", (t - z) * 1000 / f }')
-    fi
     record=$data/$key-${name// /_}.bin
     haveRecord=0 noRecord="not built yet"
     # shellcheck disable=SC2086
@@ -124,21 +154,26 @@ for source in "${sourceList[@]}"; do
     elif ! grep -q "no parameter record yet" "$data/twparams.err"; then
       noRecord="record: $(head -1 "$data/twparams.err")"
     fi
+    # The peer and both builds of ours take turns, $runs rounds of each, and each keeps its best
+    # round: a spell of load on the machine falls on all three alike, not on one of them.
+    peerT="" outNative="" outI686=""
+    for ((r = 0; r < runs; ++r)); do
+      peerT=$(lesser "$peerT" "$(ffmpeg_once "$raw" "$size" "$graph")")
+      if [ "$haveRecord" = 1 ]; then
+        outNative=$(better_out "$outNative" "$(ours_once native)")
+        outI686=$(better_out "$outI686" "$(ours_once i686)")
+      fi
+    done
+    if [ "$peerT" = fail ] || [ "$null" = fail ]; then
+      peerMs=fail
+    else
+      peerMs=$(awk -v t="$peerT" -v z="$null" -v f="$frames" 'BEGIN { printf "%.3f", (t - z) * 1000 / f }')
+    fi
     for build in native i686; do
       result=$noRecord
       if [ "$haveRecord" = 1 ]; then
         result="not built yet"
-        if [ "$build" = native ]; then
-          out=$("$peer" time "$name" "$record" "$size" "$n" "$sourceArg" || echo failed)
-        elif [ "$key" = - ]; then
-          out=native-only
-        elif [ -n "${files[$key]:-}" ]; then
-          out=$(cd "$bin" && wine StandinHost.exe time --plugin "${files[$key]}.prm" \
-                  --params "$(winepath -w "$record")" --size "$size" --repeat "$n" \
-                  --in "$inList" </dev/null | tr -d '\r' || echo failed)
-        else
-          out=not-built
-        fi
+        if [ "$build" = native ]; then out=$outNative; else out=$outI686; fi
         read -r oursMs copyMs _ xResult <<<"${out%%$'\n'*}"
         if [ "$out" = not-built ]; then
           :
