@@ -1155,6 +1155,15 @@ int32_t AdjustRowAvx2(const Prepared& t, const VectorTables& v, const Terms256& 
     return _mm256_load_si256(reinterpret_cast<const __m256i*>(v.constants[c]));
 }
 
+// The bytes of b where the top bit of the mask's byte is set, else those of a: a byte blend, written
+// out because the compiler compares a mask that is not a comparison's result with zero first.
+[[gnu::always_inline]] inline __m256i BlendByTopBits(__m256i a, __m256i b, __m256i mask)
+{
+    __m256i r;
+    asm("vpblendvb %3, %2, %1, %0" : "=x"(r) : "x"(a), "xm"(b), "x"(mask));
+    return r;
+}
+
 // Bytes through a table of `Rows` shuffle rows (SpreadTableRows). Row j of each group of four is
 // looked up with (index & 0x3F) + 0x70 - 16 j, whose top bit is clear exactly when bits 4-5 of
 // the index are at most j (a shuffle gives zero for an index with its top bit set and reads only
@@ -1187,10 +1196,10 @@ template <int32_t Rows>
     if (Rows <= 4)
         return group[0];
     const __m256i bit6 = _mm256_slli_epi16(index, 1);
-    const __m256i low8 = _mm256_blendv_epi8(group[0], group[1], bit6);
+    const __m256i low8 = BlendByTopBits(group[0], group[1], bit6);
     if (Rows <= 8)
         return low8;
-    const __m256i high8 = Rows > 12 ? _mm256_blendv_epi8(group[2], group[3], bit6) : group[2];
+    const __m256i high8 = Rows > 12 ? BlendByTopBits(group[2], group[3], bit6) : group[2];
     return _mm256_blendv_epi8(low8, high8, index);
 }
 
@@ -1348,11 +1357,8 @@ template <int32_t Steps, bool Luma, bool Floor, int32_t G>
 #pragma GCC unroll 3
     for (int32_t channel = kRed; channel <= kBlue; ++channel)
 #pragma GCC unroll 2
-        for (int32_t e = 0; e < G; ++e) {
+        for (int32_t e = 0; e < G; ++e)
             bytes[e][channel] = LookUpBytes<16>(v, channelRows[channel], bytes[e][channel]);
-            if (channel != kBlue)
-                Staged(bytes, halves);
-        }
 #pragma GCC unroll 2
     for (int32_t e = 0; e < G; ++e) {
         __m256i sum[2];
