@@ -804,6 +804,7 @@ struct VectorTables {
     FloorTerm satFloor, lumaSatFloor, rotationFloor[4];
     bool narrow = false;
     bool floor = false;  // the 32-pixel loop takes the FloorTerms
+    bool satByOne = false;  // with floor and saturation: satFloor's times 1, lumaSatFloor's 0
     // The chroma curve as a straight line below its clamp at 255 (a chroma gain), which makes
     // |U| -> |U'| and |V| -> |V'| arithmetic in int16 lanes (ChromaLineOf) in place of lookups;
     // taken only when it gives every entry of both rows.
@@ -875,6 +876,7 @@ struct VectorTables {
             }
             floor = floor && rotationFits;
         }
+        satByOne = floor && t.saturate && satFloor.times == 1 && lumaSatFloor.times == 0;
         // (The eight-pixel loop, taken when the colour tables lack their 16-bit forms, needs them.)
         const bool forms = ColourFormsHold();
         if (t.saturate && !(floor && forms)) {
@@ -978,6 +980,9 @@ struct FloorTerm16 {
     }
 };
 
+// The forms of the record's straight rows a 32-pixel loop is compiled for (Terms16).
+enum : int32_t { kRowForms, kFloorForms, kFloorSatByOne };
+
 // The record's terms of the 32-pixel loop: each row's FloorTerm when every row the steps use has
 // one (and the rotation's have no whole part), else each row's NarrowTerm.
 struct Terms16 {
@@ -997,20 +1002,27 @@ struct Terms16 {
         satFloor = FloorTerm16(v.satFloor);
         lumaSatFloor = FloorTerm16(v.lumaSatFloor);
     }
-    template <bool Floor>
+    // Form: kRowForms (the NarrowTerms), kFloorForms, or kFloorSatByOne (the FloorTerms where
+    // VectorTables::satByOne: the saturation row x + its fraction, the luma's its fraction alone;
+    // the common saturations above 100, without two multiplies).
+    template <int32_t Form>
     [[gnu::always_inline]] __m256i Rotation(int32_t j, __m256i magnitude) const
     {
-        return Floor ? rotationFloor[j].Fraction(magnitude) : rotation[j].Of(magnitude);
+        return Form != kRowForms ? rotationFloor[j].Fraction(magnitude) : rotation[j].Of(magnitude);
     }
-    template <bool Floor>
+    template <int32_t Form>
     [[gnu::always_inline]] __m256i Sat(__m256i x) const
     {
-        return Floor ? satFloor.Magnitude(x) : sat.Of(x);
+        if (Form == kFloorSatByOne)
+            return _mm256_add_epi16(satFloor.Fraction(x), x);
+        return Form != kRowForms ? satFloor.Magnitude(x) : sat.Of(x);
     }
-    template <bool Floor>
+    template <int32_t Form>
     [[gnu::always_inline]] __m256i LumaSat(__m256i x) const
     {
-        return Floor ? _mm256_sign_epi16(lumaSatFloor.Magnitude(x), lumaSatFloor.sign) : lumaSat.Of(x);
+        if (Form == kFloorSatByOne)
+            return _mm256_sign_epi16(lumaSatFloor.Fraction(x), lumaSatFloor.sign);
+        return Form != kRowForms ? _mm256_sign_epi16(lumaSatFloor.Magnitude(x), lumaSatFloor.sign) : lumaSat.Of(x);
     }
 };
 
@@ -1339,7 +1351,7 @@ template <typename Bytes, typename Halves>
 // then their curves; the rest of each half; the bytes joined. Each pass is taken by every group
 // before the next pass, so that the groups' chains of dependent steps, which are what limits a
 // group alone, overlap.
-template <int32_t Steps, bool Luma, bool Floor, int32_t G>
+template <int32_t Steps, bool Luma, int32_t Form, int32_t G>
 [[gnu::always_inline]] inline void AdjustGroupsNarrow(const VectorTables& v, const Terms16& k, const uint32_t* s,
                                                      uint32_t* d, uint8_t* luma)
 {
@@ -1421,7 +1433,7 @@ template <int32_t Steps, bool Luma, bool Floor, int32_t G>
                 const __m256i mu = _mm256_abs_epi16(u), mv = _mm256_abs_epi16(vv);
                 // Product j of the magnitude with the sign of the value and of its row.
                 auto product = [&k](int32_t j, __m256i magnitude, __m256i value) {
-                    return _mm256_sign_epi16(k.Rotation<Floor>(j, magnitude), _mm256_sign_epi16(value, k.rotationSign[j]));
+                    return _mm256_sign_epi16(k.Rotation<Form>(j, magnitude), _mm256_sign_epi16(value, k.rotationSign[j]));
                 };
                 // U' = Cs8[U] - Sn16[V], V' = Sn8[U] + Cs16[V].
                 const __m256i ur = _mm256_sub_epi16(product(0, mu, u), product(2, mv, vv));
@@ -1432,10 +1444,10 @@ template <int32_t Steps, bool Luma, bool Floor, int32_t G>
             if (Steps & kStepSaturate) {
                 // Both terms are int16 (a stored table can hold any straight line), their sum
                 // saturated before the clamp as the int32 sum would be clamped.
-                const __m256i m = k.LumaSat<Floor>(yy);
-                r = _mm256_adds_epi16(m, k.Sat<Floor>(f.Clamped(r)));
-                g = _mm256_adds_epi16(m, k.Sat<Floor>(f.Clamped(g)));
-                b = _mm256_adds_epi16(m, k.Sat<Floor>(f.Clamped(b)));
+                const __m256i m = k.LumaSat<Form>(yy);
+                r = _mm256_adds_epi16(m, k.Sat<Form>(f.Clamped(r)));
+                g = _mm256_adds_epi16(m, k.Sat<Form>(f.Clamped(g)));
+                b = _mm256_adds_epi16(m, k.Sat<Form>(f.Clamped(b)));
             }
             halves[e][kOutRed + h] = r, halves[e][kOutGreen + h] = g, halves[e][kOutBlue + h] = b;
             Staged(bytes, halves);
@@ -1461,7 +1473,7 @@ constexpr int32_t kGroupsAtOnce = 2;
 // AdjustGroupsNarrow over a row, from x = 0 while 32 pixels are left, kGroupsAtOnce groups at a
 // time where as many are left; returns where it stopped. Nothing is carried from one group to the
 // next (repeated colours are the colour cache's part).
-template <int32_t Steps, bool Luma, bool Floor>
+template <int32_t Steps, bool Luma, int32_t Form>
 int32_t AdjustRowNarrowAvx2(const Prepared&, const VectorTables& v, const Terms256& terms, const uint32_t* s,
                             uint32_t* d, int32_t n, uint8_t* luma)
 {
@@ -1490,12 +1502,12 @@ int32_t AdjustRowNarrowAvx2(const Prepared&, const VectorTables& v, const Terms2
         }
         if constexpr (kGroupsAtOnce == 2) {
             if (x + 64 <= n) {
-                AdjustGroupsNarrow<Steps, Luma, Floor, 2>(v, k, s + x, d + x, Luma ? luma + x : nullptr);
+                AdjustGroupsNarrow<Steps, Luma, Form, 2>(v, k, s + x, d + x, Luma ? luma + x : nullptr);
                 x += 64;
                 continue;
             }
         }
-        AdjustGroupsNarrow<Steps, Luma, Floor, 1>(v, k, s + x, d + x, Luma ? luma + x : nullptr);
+        AdjustGroupsNarrow<Steps, Luma, Form, 1>(v, k, s + x, d + x, Luma ? luma + x : nullptr);
         x += 32;
     }
     return x;
@@ -1509,38 +1521,42 @@ int32_t AdjustRowNarrowAvx2(const Prepared&, const VectorTables& v, const Terms2
 typedef int32_t (*RowKernelAvx2)(const Prepared&, const VectorTables&, const Terms256&, const uint32_t*, uint32_t*,
                                  int32_t, uint8_t*);
 
-// The 32-pixel loop when `narrow` (VectorTables::narrow), with the record's FloorTerms when
-// `floor`, else the eight-pixel one.
+// The 32-pixel loop when `narrow` (VectorTables::narrow), for the record's forms (`form`, Terms16),
+// else the eight-pixel one.
 template <int32_t Steps, bool Luma>
-RowKernelAvx2 RowKernelOf(bool narrow, bool floor)
+RowKernelAvx2 RowKernelOf(bool narrow, int32_t form)
 {
     if (!narrow)
         return AdjustRowAvx2<Steps & ~kStepChromaLine, Luma>;
     if (!(Steps & (kStepRotate | kStepSaturate)))
-        return AdjustRowNarrowAvx2<Steps, Luma, true>;
-    return floor ? AdjustRowNarrowAvx2<Steps, Luma, true> : AdjustRowNarrowAvx2<Steps, Luma, false>;
+        return AdjustRowNarrowAvx2<Steps, Luma, kFloorForms>;
+    if (form == kRowForms)
+        return AdjustRowNarrowAvx2<Steps, Luma, kRowForms>;
+    if ((Steps & kStepSaturate) && form == kFloorSatByOne)
+        return AdjustRowNarrowAvx2<Steps, Luma, kFloorSatByOne>;
+    return AdjustRowNarrowAvx2<Steps, Luma, kFloorForms>;
 }
 
 template <bool Luma>
-RowKernelAvx2 PickRowKernelAvx2(int32_t steps, bool narrow, bool floor)
+RowKernelAvx2 PickRowKernelAvx2(int32_t steps, bool narrow, int32_t form)
 {
     switch (steps) {
-    case 0: return RowKernelOf<0, Luma>(narrow, floor);
-    case 1: return RowKernelOf<1, Luma>(narrow, floor);
-    case 3: return RowKernelOf<3, Luma>(narrow, floor);
-    case 4: return RowKernelOf<4, Luma>(narrow, floor);
-    case 5: return RowKernelOf<5, Luma>(narrow, floor);
-    case 7: return RowKernelOf<7, Luma>(narrow, floor);
-    case 8: return RowKernelOf<8, Luma>(narrow, floor);
-    case 9: return RowKernelOf<9, Luma>(narrow, floor);
-    case 11: return RowKernelOf<11, Luma>(narrow, floor);
-    case 12: return RowKernelOf<12, Luma>(narrow, floor);
-    case 13: return RowKernelOf<13, Luma>(narrow, floor);
-    case 15: return RowKernelOf<15, Luma>(narrow, floor);
-    case 3 | kStepChromaLine: return RowKernelOf<3 | kStepChromaLine, Luma>(narrow, floor);
-    case 7 | kStepChromaLine: return RowKernelOf<7 | kStepChromaLine, Luma>(narrow, floor);
-    case 11 | kStepChromaLine: return RowKernelOf<11 | kStepChromaLine, Luma>(narrow, floor);
-    default: return RowKernelOf<15 | kStepChromaLine, Luma>(narrow, floor);
+    case 0: return RowKernelOf<0, Luma>(narrow, form);
+    case 1: return RowKernelOf<1, Luma>(narrow, form);
+    case 3: return RowKernelOf<3, Luma>(narrow, form);
+    case 4: return RowKernelOf<4, Luma>(narrow, form);
+    case 5: return RowKernelOf<5, Luma>(narrow, form);
+    case 7: return RowKernelOf<7, Luma>(narrow, form);
+    case 8: return RowKernelOf<8, Luma>(narrow, form);
+    case 9: return RowKernelOf<9, Luma>(narrow, form);
+    case 11: return RowKernelOf<11, Luma>(narrow, form);
+    case 12: return RowKernelOf<12, Luma>(narrow, form);
+    case 13: return RowKernelOf<13, Luma>(narrow, form);
+    case 15: return RowKernelOf<15, Luma>(narrow, form);
+    case 3 | kStepChromaLine: return RowKernelOf<3 | kStepChromaLine, Luma>(narrow, form);
+    case 7 | kStepChromaLine: return RowKernelOf<7 | kStepChromaLine, Luma>(narrow, form);
+    case 11 | kStepChromaLine: return RowKernelOf<11 | kStepChromaLine, Luma>(narrow, form);
+    default: return RowKernelOf<15 | kStepChromaLine, Luma>(narrow, form);
     }
 }
 #endif
@@ -1560,10 +1576,10 @@ public:
             vector_ = new (vectorStore_) VectorTables(t);
             terms_ = new (termsStore_) Terms256(Fits(), *vector_);
             const bool narrow = vector_->narrow;
-            const bool floor = vector_->floor;
+            const int32_t form = !vector_->floor ? kRowForms : vector_->satByOne ? kFloorSatByOne : kFloorForms;
             const int32_t chroma = StepsOf(t) & kStepChroma;
             const int32_t steps = StepsOf(t) | (chroma != 0 && vector_->chromaLineFits ? kStepChromaLine : 0);
-            avx2_ = luma ? PickRowKernelAvx2<true>(steps, narrow, floor) : PickRowKernelAvx2<false>(steps, narrow, floor);
+            avx2_ = luma ? PickRowKernelAvx2<true>(steps, narrow, form) : PickRowKernelAvx2<false>(steps, narrow, form);
             policy_.missShare = 10;
         }
 #endif
