@@ -58,8 +58,8 @@ while read -r key file; do
 done < <("$twparams" --plugins)
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else printf "-" }'; }
-# Best real time in seconds of ffmpeg over the raw clip with the graph ("" = null graph).
-# One ffmpeg run of a graph over the frames file: its seconds, or "fail".
+# One ffmpeg run over the raw clip with the graph ("" = null graph): its real time in seconds,
+# or "fail".
 ffmpeg_once() {
   local raw=$1 size=$2 graph=$3 t
   local filter=(-vf null)
@@ -75,6 +75,7 @@ lesser() {
   elif [ -z "$1" ]; then echo "$2"
   else awk -v a="$1" -v b="$2" 'BEGIN { print (b < a) ? b : a }'; fi
 }
+# The best of $runs such runs.
 ffmpeg_best() {
   local best="" r
   for ((r = 0; r < runs; ++r)); do best=$(lesser "$best" "$(ffmpeg_once "$@")"); done

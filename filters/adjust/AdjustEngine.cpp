@@ -1168,7 +1168,8 @@ int32_t AdjustRowAvx2(const Prepared& t, const VectorTables& v, const Terms256& 
 }
 
 // The bytes of b where the top bit of the mask's byte is set, else those of a: a byte blend, written
-// out because the compiler compares a mask that is not a comparison's result with zero first.
+// out because the compiler compares a mask made by a shift with zero first (two operations more);
+// an index as it is it blends by directly, which LookUpBytes leaves to the intrinsic.
 [[gnu::always_inline]] inline __m256i BlendByTopBits(__m256i a, __m256i b, __m256i mask)
 {
     __m256i r;
