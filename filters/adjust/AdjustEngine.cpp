@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <mutex>
 #include <new>
+#include <optional>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -810,6 +812,9 @@ struct VectorTables {
     // taken only when it gives every entry of both rows.
     FloorTerm chromaLine;
     bool chromaLineFits = false;
+    // The luma curve is the identity from 128 up (a black stretch alone): the 32-pixel loop looks
+    // up the low half's eight rows and keeps the sums of the high half as they are.
+    bool lumaLowHalf = false;
     // The 32-pixel loop's constants in every int16 lane, read from memory as operands (built as
     // immediates they would cost three instructions at every use).
     enum Constant { kLuma0, kLuma1, kLuma2, kChroma0, kChroma1, kChroma2Multiplier, kChroma2Addend, kChroma3, kChroma4,
@@ -843,6 +848,9 @@ struct VectorTables {
                 chromaLineFits = (m > 111 || ChromaLineOf(chromaLine, m, kUStretch) == u[m]) &&
                                  ChromaLineOf(chromaLine, m, kVStretch) == v[m];
         }
+        lumaLowHalf = true;
+        for (int32_t i = 128; i < 256 && lumaLowHalf; ++i)
+            lumaLowHalf = t.curve[kCurveLuma][i] == i;
         for (int32_t i = 0; i < 256; ++i) {
             const int32_t yy = t.curve[kCurveLuma][i];
             lumaMix[i] = yy | int32_t(uint32_t(uint16_t(t.satMix[256 + yy])) << 16);
@@ -1383,7 +1391,9 @@ template <int32_t Steps, bool Luma, int32_t Form, int32_t G>
                 halves[e][kU + h] = f.U(r, g, b), halves[e][kV + h] = f.V(r, g, b);
         }
         Staged(bytes, halves);
-        bytes[e][kLumaBytes] = LookUpBytes<16>(v, v.lumaRows, Narrow(sum[0], sum[1]));
+        const __m256i lumaSums = Narrow(sum[0], sum[1]);
+        bytes[e][kLumaBytes] = v.lumaLowHalf ? _mm256_blendv_epi8(LookUpBytes<8>(v, v.lumaRows, lumaSums), lumaSums, lumaSums)
+                                             : LookUpBytes<16>(v, v.lumaRows, lumaSums);
         Staged(bytes, halves);
         if (Luma)
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(luma + 32 * e), PixelOrder(bytes[e][kLumaBytes]));
@@ -1562,6 +1572,101 @@ RowKernelAvx2 PickRowKernelAvx2(int32_t steps, bool narrow, int32_t form)
 }
 #endif
 
+// What a call derives from the record before the first pixel: Prepared, and the vector loops'
+// tables once a row adjuster asks for them.
+class CallTables {
+public:
+    explicit CallTables(const AdjustParams& p) : t(p, true) {}
+    CallTables(const CallTables&) = delete;
+    CallTables& operator=(const CallTables&) = delete;
+    ~CallTables()
+    {
+#if TW_VECTOR_AVX2
+        if (terms_ != nullptr)
+            terms_->~Terms256();
+        if (vector_ != nullptr)
+            vector_->~VectorTables();
+#endif
+    }
+
+    const Prepared t;
+#if TW_VECTOR_AVX2
+    // The AVX2 loops' tables and terms (Fits().usable), built at the first use.
+    const VectorTables& Vector()
+    {
+        if (vector_ == nullptr)
+            vector_ = new (vectorStore_) VectorTables(t);
+        return *vector_;
+    }
+    const Terms256& Terms()
+    {
+        if (terms_ == nullptr)
+            terms_ = new (termsStore_) Terms256(Fits(), Vector());
+        return *terms_;
+    }
+
+private:
+    alignas(32) unsigned char vectorStore_[sizeof(VectorTables)];
+    alignas(32) unsigned char termsStore_[sizeof(Terms256)];
+    VectorTables* vector_ = nullptr;
+    Terms256* terms_ = nullptr;
+#endif
+};
+
+// The record's fields that CallTables reads.
+struct RecordKey {
+    int32_t saturation, hue;
+    int16_t curveTables[kCurveCount][kCurveEntries];
+    int16_t satMix[512];
+
+    explicit RecordKey(const AdjustParams& p)
+    {
+        std::memcpy(&saturation, &p.saturation, sizeof saturation);
+        std::memcpy(&hue, &p.hue, sizeof hue);
+        std::memcpy(curveTables, p.curveTables, sizeof curveTables);
+        std::memcpy(satMix, p.satMix, sizeof satMix);
+    }
+    bool operator==(const RecordKey& o) const
+    {
+        return saturation == o.saturation && hue == o.hue && std::memcmp(curveTables, o.curveTables, sizeof curveTables) == 0 &&
+               std::memcmp(satMix, o.satMix, sizeof satMix) == 0;
+    }
+};
+
+// The last call's tables, kept for the next call with the same record: a render calls once a
+// frame with the same settings, and building the tables costs as much as some ten thousand
+// pixels (about 5 % of a 720x486 frame). One call at a time uses them; a call made while
+// another holds them builds its own.
+class KeptTables {
+public:
+    // The tables for p: the kept ones (rebuilt when p differs) while `hold` owns the lock, else
+    // those built in `own`.
+    CallTables& For(const AdjustParams& p, std::unique_lock<std::mutex>& hold, std::optional<CallTables>& own)
+    {
+        hold = std::unique_lock<std::mutex>(lock_, std::try_to_lock);
+        if (!hold.owns_lock())
+            return own.emplace(p);
+        const RecordKey key(p);
+        if (!tables_ || !(*key_ == key)) {
+            tables_.reset(), key_.reset();
+            tables_.emplace(p);
+            key_.emplace(key);
+        }
+        return *tables_;
+    }
+
+private:
+    std::mutex lock_;
+    std::optional<RecordKey> key_;
+    std::optional<CallTables> tables_;
+};
+
+KeptTables& Kept()
+{
+    static KeptTables kept;
+    return kept;
+}
+
 // The pixel steps over whole rows with the chosen code: the plain loop (AdjustPixel, one pixel
 // at a time); SSE2, the fused block steps; AVX2, 32 pixels at a time (eight where the record's
 // rows lack 16-bit forms), the last pixels of a span through a padded copy. Both vector codes go
@@ -1569,17 +1674,18 @@ RowKernelAvx2 PickRowKernelAvx2(int32_t steps, bool narrow, int32_t form)
 // when they do not. With `luma` (the analysis mode) each pixel's Y1 is kept too.
 class RowAdjuster {
 public:
-    RowAdjuster(const Prepared& t, VectorCode code, bool luma)
-        : t_(t), code_(ResolveVectorCode(code)), luma_(luma), span_(luma ? PickSpanKernel<true>(t) : PickSpanKernel<false>(t))
+    RowAdjuster(CallTables& tables, VectorCode code, bool luma)
+        : t_(tables.t), code_(ResolveVectorCode(code)), luma_(luma),
+          span_(luma ? PickSpanKernel<true>(t_) : PickSpanKernel<false>(t_))
     {
 #if TW_VECTOR_AVX2
         if (code_ == VectorCode::kAvx2 && Fits().usable) {
-            vector_ = new (vectorStore_) VectorTables(t);
-            terms_ = new (termsStore_) Terms256(Fits(), *vector_);
+            vector_ = &tables.Vector();
+            terms_ = &tables.Terms();
             const bool narrow = vector_->narrow;
             const int32_t form = !vector_->floor ? kRowForms : vector_->satByOne ? kFloorSatByOne : kFloorForms;
-            const int32_t chroma = StepsOf(t) & kStepChroma;
-            const int32_t steps = StepsOf(t) | (chroma != 0 && vector_->chromaLineFits ? kStepChromaLine : 0);
+            const int32_t chroma = StepsOf(t_) & kStepChroma;
+            const int32_t steps = StepsOf(t_) | (chroma != 0 && vector_->chromaLineFits ? kStepChromaLine : 0);
             avx2_ = luma ? PickRowKernelAvx2<true>(steps, narrow, form) : PickRowKernelAvx2<false>(steps, narrow, form);
             policy_.missShare = 10;
         }
@@ -1676,8 +1782,6 @@ private:
     ColourCache cache_;
     CachePolicy policy_;
 #if TW_VECTOR_AVX2
-    alignas(32) unsigned char vectorStore_[sizeof(VectorTables)];
-    alignas(32) unsigned char termsStore_[sizeof(Terms256)];
     const VectorTables* vector_ = nullptr;
     const Terms256* terms_ = nullptr;
     RowKernelAvx2 avx2_ = nullptr;
@@ -2015,9 +2119,10 @@ int32_t AnalyseSpanNarrowAvx2(const VectorTables& v, const GamutCodes& codes, co
 #pragma GCC pop_options
 #endif
 
-void AnalyseFrame(const Prepared& t, VectorCode code, const PixelMap& src, const PixelMap& dst, int32_t w, int32_t h,
+void AnalyseFrame(CallTables& tables, VectorCode code, const PixelMap& src, const PixelMap& dst, int32_t w, int32_t h,
                   const AdjustAnalysis& a, const AdjustParams& p, const VideoLevels& lv)
 {
+    const Prepared& t = tables.t;
     const ColorTerms& ct = t.ct;
     const MaskPair zebra(a.zebraDst, a.zebraSrc, w, h);
     const MaskPair gamut(a.gamutDst, a.gamutSrc, w, h);
@@ -2082,7 +2187,7 @@ void AnalyseFrame(const Prepared& t, VectorCode code, const PixelMap& src, const
             marks.gamutHit = marks.gamutHit || resultHit || sourceHit;
         }
     };
-    RowAdjuster rows(t, code, true);
+    RowAdjuster rows(tables, code, true);
 #if TW_VECTOR_AVX2
     const Terms256* terms = rows.Avx2Terms();
     // The 32-pixel analysis where the colour tables have their 16-bit forms and the gamut test
@@ -2160,13 +2265,16 @@ void AdjustFrameUsing(VectorCode code, const PixelMap& src, const PixelMap& dst,
 {
     int32_t w, h;
     CommonSize(src, dst, w, h);
-    const Prepared t(p, true);
+    std::unique_lock<std::mutex> hold;
+    std::optional<CallTables> own;
+    CallTables& tables = Kept().For(p, hold, own);
+    const Prepared& t = tables.t;
     const bool analyse =
         analysis != nullptr && (analysis->stats != nullptr || analysis->zebraEnable || analysis->gamutEnable);
     if (analyse) {
         // The readouts and the gamut test take the levels as given: their conversions are
         // defined for any three values.
-        AnalyseFrame(t, code, src, dst, w, h, *analysis, p, VideoLevels{white, black, blackSetting});
+        AnalyseFrame(tables, code, src, dst, w, h, *analysis, p, VideoLevels{white, black, blackSetting});
         return;
     }
     if (ResolveVectorCode(code) == VectorCode::kPlainLoop) {
@@ -2174,7 +2282,7 @@ void AdjustFrameUsing(VectorCode code, const PixelMap& src, const PixelMap& dst,
         return;
     }
     if (!IsFastPath(t)) {
-        RowAdjuster rows(t, code, false);
+        RowAdjuster rows(tables, code, false);
         for (int32_t y = 0; y < h; ++y)
             rows.Row(src.Row(y), dst.Row(y), w, nullptr);
         return;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "filters/adjust/AdjustEngine.h"
@@ -537,6 +538,29 @@ TEST(AdjustEngine, RepeatedGroupsGiveThePlainLoopsBytes)
         AdjustFrameUsing(code, m, m, p, nullptr, 235, 16, 1);
         EXPECT_EQ(same, ref.out) << int(code);
     }
+}
+
+// Calls at the same time with different records: one takes the tables kept from call to call,
+// the other builds its own, and each gets its own record's bytes.
+TEST(AdjustEngine, CallsAtOnceEachGetTheirRecordsBytes)
+{
+    const int32_t w = 257, h = 40;
+    const std::vector<uint32_t> in = NoisyPicture(w, h, 5, true);
+    const size_t last = sizeof kStepSettings / sizeof kStepSettings[0] - 1;
+    const AdjustParams records[2] = {Record(kStepSettings[last]), Record(kStepSettings[last - 2])};
+    const std::vector<uint32_t> expected[2] = {RunCode(VectorCode::kPlainLoop, in, w, h, records[0], false, 0).out,
+                                               RunCode(VectorCode::kPlainLoop, in, w, h, records[1], false, 0).out};
+    ASSERT_NE(expected[0], expected[1]);
+    int32_t wrong[2] = {0, 0};
+    auto render = [&](int32_t k) {
+        for (int32_t i = 0; i < 100; ++i)
+            wrong[k] += RunCode(VectorCode::kFastest, in, w, h, records[k], i % 4 == 0, 0).out != expected[k];
+    };
+    std::thread other(render, 1);
+    render(0);
+    other.join();
+    EXPECT_EQ(wrong[0], 0);
+    EXPECT_EQ(wrong[1], 0);
 }
 
 }  // namespace
