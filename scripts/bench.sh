@@ -10,10 +10,12 @@
 # two pixels a frame.
 # Not part of CI: timings on a shared machine are noise to a test.
 #
-#   scripts/bench.sh [--sizes 1920x1080,720x486] [--sources clip,noisy,photo] [--repeat N] [--runs N]
+#   scripts/bench.sh [--sizes 1920x1080,720x486] [--sources clip,noisy,photo] [--repeat N] [--runs N] [--cpu N]
 #
 # --repeat: renders per median (default 15 at 1920x1080, scaled up for smaller frames);
-# --runs: ffmpeg runs per graph, the best one counts (default 3).
+# --runs: rounds per row, each figure the best of its rounds (default 3);
+# --cpu: the processor every timed program is held to (default the last one), so that ours and
+# the peer run on the same core: on a shared machine cores differ in speed by a fifth and more.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 sizes=1920x1080,720x486
@@ -21,6 +23,7 @@ sources=clip,noisy,photo
 photo=/usr/share/backgrounds/mate/nature/Garden.jpg
 repeat=15
 runs=3
+cpu=$(( $(nproc) - 1 ))
 inside=0
 args=("$@")
 while [ $# -gt 0 ]; do
@@ -29,8 +32,9 @@ while [ $# -gt 0 ]; do
     --sources) sources=$2; shift 2 ;;
     --repeat) repeat=$2; shift 2 ;;
     --runs) runs=$2; shift 2 ;;
+    --cpu) cpu=$2; shift 2 ;;
     --inside) inside=1; shift ;;
-    *) echo "usage: scripts/bench.sh [--sizes WxH[,WxH...]] [--sources clip,noisy,photo] [--repeat N] [--runs N]" >&2
+    *) echo "usage: scripts/bench.sh [--sizes WxH[,WxH...]] [--sources clip,noisy,photo] [--repeat N] [--runs N] [--cpu N]" >&2
        exit 2 ;;
   esac
 done
@@ -52,6 +56,8 @@ fi
 
 # Inside the Wine environment from here on.
 mkdir -p "$data"
+# Every timed program runs held to one processor.
+pinned() { taskset -c "$cpu" "$@"; }
 declare -A files=()
 while read -r key file; do
   files[$key]=$file
@@ -64,7 +70,7 @@ ffmpeg_once() {
   local raw=$1 size=$2 graph=$3 t
   local filter=(-vf null)
   if [[ $graph == \[* ]]; then filter=(-filter_complex "$graph"); elif [ -n "$graph" ]; then filter=(-vf "$graph"); fi
-  t=$(ffmpeg -hide_banner -nostdin -benchmark -threads 1 -filter_threads 1 -filter_complex_threads 1 \
+  t=$(pinned ffmpeg -hide_banner -nostdin -benchmark -threads 1 -filter_threads 1 -filter_complex_threads 1 \
         -f rawvideo -pix_fmt bgra -s "$size" -i "$raw" "${filter[@]}" -f null - 2>&1 |
       sed -n 's/.*bench: .*rtime=\([0-9.]*\)s.*/\1/p' | tail -1)
   echo "${t:-fail}"
@@ -75,21 +81,15 @@ lesser() {
   elif [ -z "$1" ]; then echo "$2"
   else awk -v a="$1" -v b="$2" 'BEGIN { print (b < a) ? b : a }'; fi
 }
-# The best of $runs such runs.
-ffmpeg_best() {
-  local best="" r
-  for ((r = 0; r < runs; ++r)); do best=$(lesser "$best" "$(ffmpeg_once "$@")"); done
-  echo "$best"
-}
 # One timing of the current row in one build of ours: "ours-ms copy-ms ..." as the timing
 # program prints it, or what stands in its place (not-built, native-only, failed).
 ours_once() {
   if [ "$1" = native ]; then
-    "$peer" time "$name" "$record" "$size" "$n" "$sourceArg" || echo failed
+    pinned "$peer" time "$name" "$record" "$size" "$n" "$sourceArg" || echo failed
   elif [ "$key" = - ]; then
     echo native-only
   elif [ -n "${files[$key]:-}" ]; then
-    (cd "$bin" && wine StandinHost.exe time --plugin "${files[$key]}.prm" --params "$(winepath -w "$record")" \
+    (cd "$bin" && pinned wine StandinHost.exe time --plugin "${files[$key]}.prm" --params "$(winepath -w "$record")" \
        --size "$size" --repeat "$n" --in "$inList" </dev/null | tr -d '\r') || echo failed
   else
     echo not-built
@@ -136,12 +136,12 @@ for source in "${sourceList[@]}"; do
   mkdir -p "$bmps"
   "$peer" bmp "$bmps" "$size" "$sourceArg"
   inList="$(winepath -w "$bmps/frame_0.bmp"),$(winepath -w "$bmps/frame_1.bmp"),$(winepath -w "$bmps/frame_2.bmp")"
-  null=$(ffmpeg_best "$raw" "$size" "")
   echo
   echo "$size on $about"
-  echo "single-threaded; ours: median ms per frame over $n renders (i686: inside xFilter less the stand-in"
-  echo "host's own FetchFrameCallback and pixel world services); peer: ffmpeg, mean over $frames frames less"
-  echo "its null graph ($(awk -v t="$null" -v f="$frames" 'BEGIN { printf "%.2f", t * 1000 / f }') ms/frame); each the best of $runs runs, taken in turn"
+  echo "single-threaded on processor $cpu; ours: median ms per frame over $n renders (i686: inside xFilter less"
+  echo "the stand-in host's own FetchFrameCallback and pixel world services); peer: ffmpeg, mean over $frames"
+  echo "frames less its null graph; each the best of $runs rounds, in each round the peer's graph, its null"
+  echo "graph and ours taken in turn"
   printf '%-20s %-6s %8s %8s %9s %11s %-28s %8s %9s\n' engine build "ours ms" "copy ms" ours/copy target peer "peer ms" ours/peer
   measured=0 passed=0
   while IFS=$'\t' read -r name key target peerName graph fields; do
@@ -155,11 +155,13 @@ for source in "${sourceList[@]}"; do
     elif ! grep -q "no parameter record yet" "$data/twparams.err"; then
       noRecord="record: $(head -1 "$data/twparams.err")"
     fi
-    # The peer and both builds of ours take turns, $runs rounds of each, and each keeps its best
-    # round: a spell of load on the machine falls on all three alike, not on one of them.
-    peerT="" outNative="" outI686=""
+    # The peer (its graph and the null graph it is measured against) and both builds of ours take
+    # turns, $runs rounds of each, and each keeps its best round: a spell of load on the machine
+    # falls on all of them alike, not on one of them.
+    peerT="" null="" outNative="" outI686=""
     for ((r = 0; r < runs; ++r)); do
       peerT=$(lesser "$peerT" "$(ffmpeg_once "$raw" "$size" "$graph")")
+      null=$(lesser "$null" "$(ffmpeg_once "$raw" "$size" "")")
       if [ "$haveRecord" = 1 ]; then
         outNative=$(better_out "$outNative" "$(ours_once native)")
         outI686=$(better_out "$outI686" "$(ours_once i686)")
@@ -222,7 +224,7 @@ for size in "${sizeList[@]}"; do
   w=${size%x*}; h=${size#*x}
   n=$(( repeat * 2073600 / (w * h) )); [ "$n" -ge "$repeat" ] || n=$repeat; [ "$n" -le 60 ] || n=60
   if [ -f "$bin/adjust_dialog_bench.exe" ]; then
-    read -r _ _ repaintMs previewMs ratioDialog hostMs < <(cd "$bin" && wine adjust_dialog_bench.exe "$w" "$h" "$n" </dev/null |
+    read -r _ _ repaintMs previewMs ratioDialog hostMs < <(cd "$bin" && pinned wine adjust_dialog_bench.exe "$w" "$h" "$n" </dev/null |
       tr -d '\r' || echo "- - failed failed - -")
     verdict=$(awk -v r="${ratioDialog:-9}" 'BEGIN { print (r <= 1.3) ? "ok" : "OVER" }')
     printf '%-10s %10s %10s %7sx %6s %-4s %s\n' "$size" "$repaintMs" "$previewMs" "$ratioDialog" 1.3x "$verdict" "$hostMs"
@@ -243,7 +245,7 @@ for size in "${sizeList[@]}"; do
   n=$(( repeat * 2073600 / (w * h) )); [ "$n" -ge "$repeat" ] || n=$repeat; [ "$n" -le 60 ] || n=60
   frame=$data/photo_$size/frame_1.bmp
   if [ -f "$bin/adjust_dialog_bench.exe" ] && [ -f "$frame" ]; then
-    read -r previewMs plainMs ratioAnalysis < <(cd "$bin" && wine adjust_dialog_bench.exe analysis "$(winepath -w "$frame")" "$n" \
+    read -r previewMs plainMs ratioAnalysis < <(cd "$bin" && pinned wine adjust_dialog_bench.exe analysis "$(winepath -w "$frame")" "$n" \
       </dev/null | tr -d '\r' || echo "failed failed 9")
     verdict=$(awk -v r="${ratioAnalysis:-9}" 'BEGIN { print (r <= 2) ? "ok" : "OVER" }')
     printf '%-10s %10s %10s %7sx %6s %s\n' "$size" "$previewMs" "$plainMs" "$ratioAnalysis" 2x "$verdict"
