@@ -13,7 +13,7 @@
 #   scripts/bench.sh [--sizes 1920x1080,720x486] [--sources clip,noisy,photo] [--repeat N] [--runs N] [--cpu N]
 #
 # --repeat: renders per median (default 15 at 1920x1080, scaled up for smaller frames);
-# --runs: rounds per row, each figure the best of its rounds (default 3);
+# --runs: rounds per row, each figure the best of its rounds (default 5);
 # --cpu: the processor every timed program is held to (default the last one), so that ours and
 # the peer run on the same core: on a shared machine cores differ in speed by a fifth and more.
 set -euo pipefail
@@ -22,7 +22,7 @@ sizes=1920x1080,720x486
 sources=clip,noisy,photo
 photo=/usr/share/backgrounds/mate/nature/Garden.jpg
 repeat=15
-runs=3
+runs=5
 cpu=$(( $(nproc) - 1 ))
 inside=0
 args=("$@")
@@ -38,6 +38,10 @@ while [ $# -gt 0 ]; do
        exit 2 ;;
   esac
 done
+if ! taskset -c "$cpu" true 2>/dev/null; then
+  echo "bench: no processor $cpu to hold the timed programs to (--cpu takes one of 0-$(( $(nproc) - 1 )))" >&2
+  exit 2
+fi
 
 bench=$root/build/bench
 peer=$bench/bench/peer/peer_bench

@@ -1392,8 +1392,9 @@ template <int32_t Steps, bool Luma, int32_t Form, int32_t G>
         }
         Staged(bytes, halves);
         const __m256i lumaSums = Narrow(sum[0], sum[1]);
-        bytes[e][kLumaBytes] = v.lumaLowHalf ? _mm256_blendv_epi8(LookUpBytes<8>(v, v.lumaRows, lumaSums), lumaSums, lumaSums)
-                                             : LookUpBytes<16>(v, v.lumaRows, lumaSums);
+        bytes[e][kLumaBytes] = v.lumaLowHalf
+                                   ? _mm256_blendv_epi8(LookUpBytes<8>(v, v.lumaRows, lumaSums), lumaSums, lumaSums)
+                                   : LookUpBytes<16>(v, v.lumaRows, lumaSums);
         Staged(bytes, halves);
         if (Luma)
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(luma + 32 * e), PixelOrder(bytes[e][kLumaBytes]));
@@ -1628,14 +1629,15 @@ struct RecordKey {
     }
     bool operator==(const RecordKey& o) const
     {
-        return saturation == o.saturation && hue == o.hue && std::memcmp(curveTables, o.curveTables, sizeof curveTables) == 0 &&
+        return saturation == o.saturation && hue == o.hue &&
+               std::memcmp(curveTables, o.curveTables, sizeof curveTables) == 0 &&
                std::memcmp(satMix, o.satMix, sizeof satMix) == 0;
     }
 };
 
 // The last call's tables, kept for the next call with the same record: a render calls once a
 // frame with the same settings, and building the tables costs as much as some ten thousand
-// pixels (about 5 % of a 720x486 frame). One call at a time uses them; a call made while
+// pixels (about 3 % of a 720x486 frame). One call at a time uses them; a call made while
 // another holds them builds its own.
 class KeptTables {
 public:
