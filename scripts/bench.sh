@@ -23,7 +23,8 @@ sources=clip,noisy,photo
 photo=/usr/share/backgrounds/mate/nature/Garden.jpg
 repeat=15
 runs=5
-cpu=$(( $(nproc) - 1 ))
+lastCpu=$(( $(nproc) - 1 ))
+cpu=$lastCpu
 inside=0
 args=("$@")
 while [ $# -gt 0 ]; do
@@ -39,7 +40,7 @@ while [ $# -gt 0 ]; do
   esac
 done
 if ! taskset -c "$cpu" true 2>/dev/null; then
-  echo "bench: no processor $cpu to hold the timed programs to (--cpu takes one of 0-$(( $(nproc) - 1 )))" >&2
+  echo "bench: no processor $cpu to hold the timed programs to (--cpu takes one of 0-$lastCpu)" >&2
   exit 2
 fi
 

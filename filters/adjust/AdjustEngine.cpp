@@ -1573,11 +1573,34 @@ RowKernelAvx2 PickRowKernelAvx2(int32_t steps, bool narrow, int32_t form)
 }
 #endif
 
+// The record's fields that CallTables reads.
+struct RecordKey {
+    int32_t saturation, hue;
+    int16_t curveTables[kCurveCount][kCurveEntries];
+    int16_t satMix[512];
+
+    explicit RecordKey(const AdjustParams& p)
+    {
+        std::memcpy(&saturation, &p.saturation, sizeof saturation);
+        std::memcpy(&hue, &p.hue, sizeof hue);
+        std::memcpy(curveTables, p.curveTables, sizeof curveTables);
+        std::memcpy(satMix, p.satMix, sizeof satMix);
+    }
+    // Whether p holds these fields (compared in place: p is packed).
+    bool Matches(const AdjustParams& p) const
+    {
+        return std::memcmp(&saturation, &p.saturation, sizeof saturation) == 0 &&
+               std::memcmp(&hue, &p.hue, sizeof hue) == 0 &&
+               std::memcmp(curveTables, p.curveTables, sizeof curveTables) == 0 &&
+               std::memcmp(satMix, p.satMix, sizeof satMix) == 0;
+    }
+};
+
 // What a call derives from the record before the first pixel: Prepared, and the vector loops'
-// tables once a row adjuster asks for them.
+// tables once a row adjuster asks for them; `key`, the record's fields they come from.
 class CallTables {
 public:
-    explicit CallTables(const AdjustParams& p) : t(p, true) {}
+    explicit CallTables(const AdjustParams& p) : t(p, true), key(p) {}
     CallTables(const CallTables&) = delete;
     CallTables& operator=(const CallTables&) = delete;
     ~CallTables()
@@ -1591,6 +1614,7 @@ public:
     }
 
     const Prepared t;
+    const RecordKey key;
 #if TW_VECTOR_AVX2
     // The AVX2 loops' tables and terms (Fits().usable), built at the first use.
     const VectorTables& Vector()
@@ -1614,27 +1638,6 @@ private:
 #endif
 };
 
-// The record's fields that CallTables reads.
-struct RecordKey {
-    int32_t saturation, hue;
-    int16_t curveTables[kCurveCount][kCurveEntries];
-    int16_t satMix[512];
-
-    explicit RecordKey(const AdjustParams& p)
-    {
-        std::memcpy(&saturation, &p.saturation, sizeof saturation);
-        std::memcpy(&hue, &p.hue, sizeof hue);
-        std::memcpy(curveTables, p.curveTables, sizeof curveTables);
-        std::memcpy(satMix, p.satMix, sizeof satMix);
-    }
-    bool operator==(const RecordKey& o) const
-    {
-        return saturation == o.saturation && hue == o.hue &&
-               std::memcmp(curveTables, o.curveTables, sizeof curveTables) == 0 &&
-               std::memcmp(satMix, o.satMix, sizeof satMix) == 0;
-    }
-};
-
 // The last call's tables, kept for the next call with the same record: a render calls once a
 // frame with the same settings, and building the tables costs as much as some ten thousand
 // pixels (about 3 % of a 720x486 frame). One call at a time uses them; a call made while
@@ -1648,18 +1651,13 @@ public:
         hold = std::unique_lock<std::mutex>(lock_, std::try_to_lock);
         if (!hold.owns_lock())
             return own.emplace(p);
-        const RecordKey key(p);
-        if (!tables_ || !(*key_ == key)) {
-            tables_.reset(), key_.reset();
+        if (!tables_ || !tables_->key.Matches(p))
             tables_.emplace(p);
-            key_.emplace(key);
-        }
         return *tables_;
     }
 
 private:
     std::mutex lock_;
-    std::optional<RecordKey> key_;
     std::optional<CallTables> tables_;
 };
 
